@@ -1,0 +1,14 @@
+#!/bin/sh
+# Runs a Windows program under wine in a private prefix, so that nothing
+# outside the build tree is touched. FLINTCACHE_WINEPREFIX overrides the
+# prefix; by default it lives beside the program.
+set -e
+prefix="${FLINTCACHE_WINEPREFIX:-$(cd "$(dirname "$1")" && pwd)/wineprefix}"
+mkdir -p "$prefix"
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+# No display is needed or wanted.
+unset DISPLAY
+exec wine "$@"

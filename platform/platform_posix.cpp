@@ -1,0 +1,55 @@
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "platform/posix_overrides.h"
+
+namespace platform {
+namespace {
+Overrides active;
+}
+
+void setOverrides(const Overrides& overrides) { active = overrides; }
+
+std::int16_t asyncKeyState(std::int32_t virtualKey) {
+    // Without a hook no key is ever down: there is no keyboard to ask.
+    return active.asyncKeyState != nullptr ? active.asyncKeyState(virtualKey) : 0;
+}
+
+std::int64_t monotonicNanos() {
+    if (active.monotonicNanos != nullptr) {
+        return active.monotonicNanos();
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::uint32_t executablePath(char* buffer, std::uint32_t size) {
+    if (active.executablePath != nullptr) {
+        return active.executablePath(buffer, size);
+    }
+    if (size == 0) {
+        return 0;
+    }
+    const ssize_t length = readlink("/proc/self/exe", buffer, size);
+    if (length <= 0) {
+        return 0;
+    }
+    // Mirror GetModuleFileNameA: a truncated path fills the buffer and
+    // reports its size.
+    if (static_cast<std::uint32_t>(length) >= size) {
+        buffer[size - 1] = '\0';
+        return size;
+    }
+    buffer[length] = '\0';
+    return static_cast<std::uint32_t>(length);
+}
+
+bool pathExists(const char* path) {
+    struct stat info {};
+    return stat(path, &info) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// Hooks through which tests and the native sandbox drive the platform seam
+// on non-Windows builds. A null hook restores the default behaviour.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct Overrides {
+    std::int16_t (*asyncKeyState)(std::int32_t virtualKey) = nullptr;
+    std::int64_t (*monotonicNanos)() = nullptr;
+    std::uint32_t (*executablePath)(char* buffer, std::uint32_t size) = nullptr;
+};
+
+void setOverrides(const Overrides& overrides);
+
+}  // namespace platform
