@@ -46,7 +46,11 @@ void ScriptedGame::answer(std::uint64_t hash, const std::vector<std::uint64_t>& 
             std::memcpy(target, &out->second, sizeof out->second);
         }
     }
-    if (const auto specific = answersFor_.find({hash, first}); specific != answersFor_.end()) {
+    const std::uint64_t second = words.size() >= 2 ? words[1] : 0;
+    if (const auto pair = answersFor2_.find({hash, first, second}); pair != answersFor2_.end()) {
+        result[0] = pair->second;
+    } else if (const auto specific = answersFor_.find({hash, first});
+               specific != answersFor_.end()) {
         result[0] = specific->second;
     } else if (const auto general = answers_.find(hash); general != answers_.end()) {
         result[0] = general->second;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,15 @@ public:
     // The answer when the first argument pushed is `first` (a handle, a hash).
     void setFor(std::uint64_t hash, std::uint64_t first, std::uint64_t value) {
         answersFor_[{hash, first}] = value;
+    }
+    // The answer when the first two arguments pushed are `first` and `second`.
+    void setFor2(std::uint64_t hash, std::uint64_t first, std::uint64_t second,
+                 std::uint64_t value) {
+        answersFor2_[{hash, first, second}] = value;
+    }
+    // The ped's weapon of a weapon group, as native 0x9F67929D98E7C6E8 answers.
+    void answerGroupWeapon(std::int32_t ped, std::uint32_t group, std::uint32_t weapon) {
+        setFor2(0x9F67929D98E7C6E8, static_cast<std::uint32_t>(ped), group, weapon);
     }
     void setFloatFor(std::uint64_t hash, std::uint64_t first, float value);
     // 32 bits written through the pointer in the second argument.
@@ -42,6 +52,7 @@ public:
 private:
     std::map<std::uint64_t, std::uint64_t> answers_;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> answersFor_;
+    std::map<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>, std::uint64_t> answersFor2_;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> outValues_;
     std::map<std::uint64_t, ResultWords> vectors_;
     std::map<std::string, std::uint32_t> groupHashes_;
