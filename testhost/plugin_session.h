@@ -1,0 +1,49 @@
+// Windows only: loads the substitute ScriptHookRDR2.dll and the shipped
+// flintcache.asi into this process, as the game would, and runs the
+// plug-in's script entry in a fiber, one frame per resume.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "testhost/host_backend.h"
+
+namespace testhost {
+
+class PluginSession {
+public:
+    // The backend answers every host call of the plug-in.
+    explicit PluginSession(HostBackend& backend);
+    ~PluginSession();
+    PluginSession(const PluginSession&) = delete;
+    PluginSession& operator=(const PluginSession&) = delete;
+
+    // Loads the host (once per process) and then the plug-in from the
+    // folder of this executable; false with a reason when either fails.
+    bool load(std::string& error);
+    // Runs the script until its next scriptWait.
+    void frame();
+    // FreeLibrary on the plug-in; its script fiber is never resumed.
+    void unload();
+
+    HMODULE pluginModule() const { return plugin_; }
+    // The entry the plug-in registered, as the backend reported it.
+    void setEntry(ScriptEntry entry) { entry_ = entry; }
+    // To be called from the backend's onWait: hands control back.
+    void yieldToDriver();
+
+private:
+    static void CALLBACK fiberMain(void* self);
+
+    HostBackend& backend_;
+    HMODULE plugin_ = nullptr;
+    ScriptEntry entry_ = nullptr;
+    void* driverFiber_ = nullptr;
+    void* scriptFiber_ = nullptr;
+};
+
+// The folder of this executable, with a trailing backslash.
+std::string executableFolder();
+
+}  // namespace testhost
