@@ -29,5 +29,10 @@ target_include_directories(substitute_host PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(substitute_host PRIVATE -static -static-libgcc -static-libstdc++)
 flintcache_warnings(substitute_host)
 
-include(CPack)
+# What a player downloads: flintcache-<version>.zip with the DLL at its root.
+install(FILES $<TARGET_FILE:flintcache> ${CMAKE_SOURCE_DIR}/packaging/README.txt DESTINATION .)
 set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME flintcache-${PROJECT_VERSION})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+include(CPack)

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: the unit tests, the
+# shipped DLL end to end under wine, the sanitizer build, the settings fuzzer
+# and the soak.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows
+
+cmake --preset linux -DFLINTCACHE_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+cmake --build --preset linux
+ctest --preset linux
