@@ -2,8 +2,7 @@
 # needed headers are copied into the build tree, so that a cross build never
 # sees the Linux system headers that sit beside them.
 set(_third_party_dir ${CMAKE_BINARY_DIR}/third_party/include)
-foreach(_header SimpleIni.h tsl/robin_map.h tsl/robin_set.h tsl/robin_hash.h
-        tsl/robin_growth_policy.h nlohmann/json.hpp)
+foreach(_header SimpleIni.h tsl nlohmann)
     if(NOT EXISTS ${FLINTCACHE_SYSTEM_INCLUDE}/${_header})
         message(FATAL_ERROR "${FLINTCACHE_SYSTEM_INCLUDE}/${_header} is missing: run scripts/setup.sh")
     endif()

@@ -384,43 +384,6 @@ const std::map<std::string, void (*)()> kChecks = {
     {"hotkey", checkHotKey},
 };
 
-// Copies the three binaries into a fresh folder and runs the check there.
-int runInFreshFolder(const std::string& name) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char unique[MAX_PATH];
-    GetTempFileNameA(temp, "fc", 0, unique);
-    DeleteFileA(unique);
-    const std::string fresh = std::string(unique) + ".d\\";
-    CreateDirectoryA(fresh.c_str(), nullptr);
-    const std::string here = testhost::executableFolder();
-    for (const char* file : {"e2e_driver.exe", "ScriptHookRDR2.dll", "flintcache.asi"}) {
-        if (!CopyFileA((here + file).c_str(), (fresh + file).c_str(), FALSE)) {
-            std::printf("cannot copy %s into %s\n", file, fresh.c_str());
-            return 2;
-        }
-    }
-    std::string command = "\"" + fresh + "e2e_driver.exe\" --in-place " + name + " \"" + dataDir + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        fresh.c_str(), &startup, &process)) {
-        std::printf("cannot start the check in %s\n", fresh.c_str());
-        return 2;
-    }
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    for (const char* file : {"e2e_driver.exe", "ScriptHookRDR2.dll", "flintcache.asi", "kvr.flintcache.ini"}) {
-        DeleteFileA((fresh + file).c_str());
-    }
-    RemoveDirectoryA(fresh.c_str());
-    return static_cast<int>(code);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -438,7 +401,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!inPlace) {
-        return runInFreshFolder(name);
+        return testhost::runInFreshFolder("--in-place " + name + " \"" + dataDir + "\"");
     }
     folder = testhost::executableFolder();
     found->second();

@@ -1,6 +1,7 @@
 #include "testhost/plugin_session.h"
 
 #include <bit>
+#include <cstdio>
 
 namespace testhost {
 namespace {
@@ -18,6 +19,65 @@ std::string executableFolder() {
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder = path;
     return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+int runInFreshFolder(const std::string& arguments,
+                     const std::vector<std::pair<std::string, std::string>>& extraFiles) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    char unique[MAX_PATH];
+    GetTempFileNameA(temp, "fc", 0, unique);
+    DeleteFileA(unique);
+    const std::string fresh = std::string(unique) + ".d\\";
+    CreateDirectoryA(fresh.c_str(), nullptr);
+
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const std::string selfPath = self;
+    const std::string selfName = selfPath.substr(selfPath.find_last_of('\\') + 1);
+    std::vector<std::pair<std::string, std::string>> copies = {
+        {selfPath, selfName},
+        {executableFolder() + "ScriptHookRDR2.dll", "ScriptHookRDR2.dll"},
+        {executableFolder() + "flintcache.asi", "flintcache.asi"},
+    };
+    copies.insert(copies.end(), extraFiles.begin(), extraFiles.end());
+
+    int code = 2;
+    bool copied = true;
+    for (const auto& [source, name] : copies) {
+        if (!CopyFileA(source.c_str(), (fresh + name).c_str(), FALSE)) {
+            std::fprintf(stderr, "cannot copy %s into %s\n", source.c_str(), fresh.c_str());
+            copied = false;
+        }
+    }
+    if (copied) {
+        std::string command = "\"" + fresh + selfName + "\" " + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                           fresh.c_str(), &startup, &process)) {
+            WaitForSingleObject(process.hProcess, INFINITE);
+            DWORD exitCode = 2;
+            GetExitCodeProcess(process.hProcess, &exitCode);
+            code = static_cast<int>(exitCode);
+            CloseHandle(process.hProcess);
+            CloseHandle(process.hThread);
+        } else {
+            std::fprintf(stderr, "cannot start %s in %s\n", selfName.c_str(), fresh.c_str());
+        }
+    }
+    // Everything the run left behind, the settings file included.
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((fresh + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            DeleteFileA((fresh + found.cFileName).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(fresh.c_str());
+    return code;
 }
 
 PluginSession::PluginSession(HostBackend& backend) : backend_(backend) {}

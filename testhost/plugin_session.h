@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testhost/host_backend.h"
 
@@ -45,5 +47,13 @@ private:
 
 // The folder of this executable, with a trailing backslash.
 std::string executableFolder();
+
+// Copies this executable, ScriptHookRDR2.dll and flintcache.asi from this
+// executable's folder into a fresh temporary one, copies each (source,
+// name) pair of `extraFiles` there too, runs the copy with `arguments` and
+// removes the folder again. Returns the copy's exit code, 2 when it could not
+// be started.
+int runInFreshFolder(const std::string& arguments,
+                     const std::vector<std::pair<std::string, std::string>>& extraFiles = {});
 
 }  // namespace testhost

@@ -1,0 +1,115 @@
+#include "sandbox/options.h"
+
+#include <charconv>
+
+namespace sandbox {
+
+const char* const kUsage =
+    "usage: flintcache-sandbox [options]\n"
+    "Runs flintcache against a simulated street and reports what it did to each ped.\n"
+    "\n"
+    "  --scenario FILE.json  the world to simulate (default: the built-in busy street)\n"
+    "  --frames N            frames to run (default: the scenario's, 600 = 10 s)\n"
+    "  --seed S              seed of the game's random ammunition amounts\n"
+    "  --settings FILE       a kvr.flintcache.ini to start from (default: none, so the\n"
+    "                        plug-in writes its default file)\n"
+    "  --trace FILE.jsonl    write every host and native call, one JSON object a line\n"
+    "  --native              run the plug-in's code linked into this program instead of\n"
+    "                        the real flintcache.asi under wine (fast, for long runs)\n"
+    "  --help                this text\n";
+
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    return problem == std::errc() && stop == end;
+}
+
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--native") {
+            options.native = true;
+        } else if (arg == "--in-place") {
+            options.inPlace = true;
+        } else if (arg == "--scenario") {
+            if (!value(options.scenarioFile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--settings") {
+            if (!value(options.settingsFile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--trace") {
+            if (!value(options.traceFile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--windows-build") {
+            if (!value(options.windowsBuild)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--frames") {
+            std::int32_t frames = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseNumber(text, frames) || frames < 0) {
+                error = "--frames wants a whole number of frames, 0 or more, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(text)) {
+                return std::nullopt;
+            }
+            if (!parseNumber(text, seed)) {
+                error = "--seed wants a whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::vector<std::string> optionArguments(const Options& options) {
+    std::vector<std::string> args;
+    if (!options.scenarioFile.empty()) {
+        args.insert(args.end(), {"--scenario", options.scenarioFile});
+    }
+    if (options.frames) {
+        args.insert(args.end(), {"--frames", std::to_string(*options.frames)});
+    }
+    if (options.seed) {
+        args.insert(args.end(), {"--seed", std::to_string(*options.seed)});
+    }
+    if (!options.settingsFile.empty()) {
+        args.insert(args.end(), {"--settings", options.settingsFile});
+    }
+    if (!options.traceFile.empty()) {
+        args.insert(args.end(), {"--trace", options.traceFile});
+    }
+    return args;
+}
+
+}  // namespace sandbox

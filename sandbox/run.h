@@ -1,0 +1,28 @@
+// The two ways of running the plug-in against the world.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "sandbox/options.h"
+#include "sandbox/scenario.h"
+
+namespace sandbox {
+
+struct RunPlan {
+    Scenario scenario;
+    std::int32_t frames = 0;
+    std::uint64_t seed = 0;
+    std::string settingsFile;  // empty: none
+    std::string traceFile;     // empty: none
+};
+
+// Runs the plan and prints the report; returns the process exit code.
+// Native: the plug-in's code linked into this program. Windows: the real
+// flintcache.asi loaded through the substitute host.
+int runPlan(const RunPlan& plan);
+
+// The last component of a path, with either kind of separator.
+std::string baseName(const std::string& path);
+
+}  // namespace sandbox

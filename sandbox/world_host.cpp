@@ -1,0 +1,71 @@
+#include "sandbox/world_host.h"
+
+#include <algorithm>
+#include <cinttypes>
+
+namespace sandbox {
+
+void WorldHost::traceHostCall(const char* name, const char* extra) {
+    if (trace_ != nullptr) {
+        std::fprintf(trace_, "{\"frame\":%d,\"host\":\"%s\"%s}\n", world_.frame(), name, extra);
+    }
+}
+
+void WorldHost::onRegister(ModuleHandle module, ScriptEntry entry) {
+    registeredModule = module;
+    registeredEntry = entry;
+    ++registrations;
+    traceHostCall("scriptRegister", "");
+}
+
+void WorldHost::onUnregister(ModuleHandle module) {
+    if (module == registeredModule) {
+        ++unregistrations;
+    }
+    traceHostCall("scriptUnregister", "");
+}
+
+void WorldHost::onWait(std::uint32_t waitMs) {
+    ++waits;
+    waitsWereZero = waitsWereZero && waitMs == 0;
+    char extra[32];
+    std::snprintf(extra, sizeof extra, ",\"ms\":%u", static_cast<unsigned>(waitMs));
+    traceHostCall("scriptWait", extra);
+    if (onWaitHook) {
+        onWaitHook();
+    }
+}
+
+void WorldHost::onInit(std::uint64_t hash) {
+    hash_ = hash;
+    words_.clear();
+}
+
+void WorldHost::onPush(std::uint64_t word) { words_.push_back(word); }
+
+std::uint64_t* WorldHost::onCall() {
+    result_ = ResultWords{};
+    CallNotes notes;
+    world_.answer(hash_, words_, result_, notes);
+    if (trace_ != nullptr) {
+        // Addresses differ from run to run; the trace says where one was.
+        std::fprintf(trace_, "{\"frame\":%d,\"native\":\"0x%016" PRIX64 "\",\"words\":[", world_.frame(), hash_);
+        for (std::size_t i = 0; i < words_.size(); ++i) {
+            const bool pointer = std::find(notes.pointerWords.begin(), notes.pointerWords.end(), i) != notes.pointerWords.end();
+            if (pointer) {
+                std::fprintf(trace_, "%s\"ptr\"", i == 0 ? "" : ",");
+            } else {
+                std::fprintf(trace_, "%s\"0x%" PRIX64 "\"", i == 0 ? "" : ",", words_[i]);
+            }
+        }
+        std::fprintf(trace_, "],\"result\":[\"0x%" PRIX64 "\",\"0x%" PRIX64 "\",\"0x%" PRIX64 "\"]", result_[0],
+                     result_[1], result_[2]);
+        if (notes.wroteOut) {
+            std::fprintf(trace_, ",\"out\":\"0x%" PRIX32 "\"", notes.outValue);
+        }
+        std::fputs("}\n", trace_);
+    }
+    return result_.data();
+}
+
+}  // namespace sandbox

@@ -1,0 +1,47 @@
+// The host backend of the sandbox: every native call the plug-in makes is
+// answered by the world, counted, and optionally written to a trace.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "sandbox/world.h"
+#include "testhost/host_backend.h"
+
+namespace sandbox {
+
+class WorldHost : public testhost::HostBackend {
+public:
+    explicit WorldHost(World& world) : world_(world) {}
+
+    // Writes one JSON object per host call to the file (not owned).
+    void setTrace(std::FILE* trace) { trace_ = trace; }
+    std::function<void()> onWaitHook;
+
+    ScriptEntry registeredEntry = nullptr;
+    ModuleHandle registeredModule = nullptr;
+    int registrations = 0;
+    int unregistrations = 0;
+    int waits = 0;
+    bool waitsWereZero = true;
+
+    void onRegister(ModuleHandle module, ScriptEntry entry) override;
+    void onUnregister(ModuleHandle module) override;
+    void onWait(std::uint32_t waitMs) override;
+    void onInit(std::uint64_t hash) override;
+    void onPush(std::uint64_t word) override;
+    std::uint64_t* onCall() override;
+
+private:
+    void traceHostCall(const char* name, const char* extra);
+
+    World& world_;
+    std::FILE* trace_ = nullptr;
+    std::uint64_t hash_ = 0;
+    std::vector<std::uint64_t> words_;
+    ResultWords result_{};
+};
+
+}  // namespace sandbox

@@ -1,0 +1,36 @@
+# Runs one scenario with the real flintcache.asi under wine and with the
+# native build, and checks that both made the same calls and the same report.
+# Usage: cmake -DSANDBOX=... -DSCENARIO=... -DFRAMES=... -DWORK=... -P CompareSandboxModes.cmake
+file(MAKE_DIRECTORY ${WORK})
+set(common --frames ${FRAMES} --seed 5)
+if(SCENARIO)
+    list(APPEND common --scenario ${SCENARIO})
+endif()
+execute_process(COMMAND ${SANDBOX} ${common} --trace ${WORK}/wine.jsonl
+                OUTPUT_VARIABLE wine_report ERROR_VARIABLE wine_errors RESULT_VARIABLE wine_rc)
+execute_process(COMMAND ${SANDBOX} ${common} --native --trace ${WORK}/native.jsonl
+                OUTPUT_VARIABLE native_report ERROR_VARIABLE native_errors RESULT_VARIABLE native_rc)
+if(NOT wine_rc EQUAL 0 OR NOT native_rc EQUAL 0)
+    message(FATAL_ERROR "sandbox failed: wine ${wine_rc} (${wine_errors}), native ${native_rc} (${native_errors})")
+endif()
+file(READ ${WORK}/wine.jsonl wine_trace)
+file(READ ${WORK}/native.jsonl native_trace)
+string(LENGTH "${wine_trace}" length)
+if(length EQUAL 0)
+    message(FATAL_ERROR "empty trace")
+endif()
+if(NOT wine_trace STREQUAL native_trace)
+    execute_process(COMMAND diff ${WORK}/wine.jsonl ${WORK}/native.jsonl OUTPUT_VARIABLE difference)
+    string(SUBSTRING "${difference}" 0 2000 difference)
+    message(FATAL_ERROR "the traces differ:\n${difference}")
+endif()
+# The native run adds one line of its own timing.
+string(REGEX REPLACE "\nnative run: [^\n]*\n$" "" native_report "${native_report}")
+string(REGEX REPLACE "\n$" "" native_report "${native_report}")
+string(REGEX REPLACE "\n$" "" wine_report "${wine_report}")
+if(NOT wine_report STREQUAL native_report)
+    message(FATAL_ERROR "the reports differ:\n--- wine\n${wine_report}\n--- native\n${native_report}")
+endif()
+string(REGEX MATCHALL "\n" lines "${wine_trace}")
+list(LENGTH lines count)
+message(STATUS "${count} host and native calls, identical in both modes")
