@@ -10,6 +10,6 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows
 
-cmake --preset linux -DFLINTCACHE_WINDOWS_BUILD_DIR="$PWD/build/windows" >/dev/null
+cmake --preset linux >/dev/null
 cmake --build --preset linux
 ctest --preset linux
