@@ -13,3 +13,14 @@ ctest --preset windows
 cmake --preset linux >/dev/null
 cmake --build --preset linux
 ctest --preset linux
+
+# The unit tests and a shorter soak again, under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
+ctest --preset sanitize
+
+# The settings reader under libFuzzer for about a minute.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --preset fuzz
