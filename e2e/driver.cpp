@@ -51,7 +51,9 @@ bool fileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::string settingsPath() { return folder + "kvr.flintcache.ini"; }
+std::string settingsPath() {
+    return folder + "kvr.flintcache.ini";
+}
 
 constexpr std::int32_t kPlayer = 7;
 constexpr std::uint64_t kAmount = 0xD53343AA4FB7DD28;
@@ -127,7 +129,8 @@ struct Scene {
     // Arms a ped with a weapon in the scripted game.
     void armPed(std::int32_t ped, std::uint32_t weapon) {
         const auto word = static_cast<std::uint32_t>(ped);
-        for (const std::uint64_t valid : {0xD42BD6EB2E0F1677, 0xCF8176912DDA4EA5, 0xB980061DA992779D}) {
+        for (const std::uint64_t valid :
+             {0xD42BD6EB2E0F1677, 0xCF8176912DDA4EA5, 0xB980061DA992779D}) {
             game.setFor(valid, word, 1);
         }
         game.setFor(testhost::kWeaponQuery, word, 1);
@@ -256,15 +259,16 @@ void checkScene() {
     for (const HostEvent& event : scene.host.natives()) {
         hashes.push_back(event.hash);
     }
-    const std::vector<std::uint64_t> passStart = {
-        0x096275889B8E0EE0, 0xA86D5F069399F44D, 0x3A87E44BB9A01D54,
-        0xA1AF16083320065A, 0x59B57C4B06531E1E};
+    const std::vector<std::uint64_t> passStart = {0x096275889B8E0EE0, 0xA86D5F069399F44D,
+                                                  0x3A87E44BB9A01D54, 0xA1AF16083320065A,
+                                                  0x59B57C4B06531E1E};
     CHECK(std::vector<std::uint64_t>(hashes.begin(), hashes.begin() + 5) == passStart);
     CHECK(hashes.back() == 0x712BC69F10549B92);
     const auto grants = scene.callsOf(0xDCD2A934D65CB497);
     CHECK(grants.size() == 2);
     CHECK(grants.size() == 2 && grants[0].words == (std::vector<std::uint64_t>{100, kListed, 120}));
-    CHECK(grants.size() == 2 && grants[1].words == (std::vector<std::uint64_t>{101, kUnlisted, 20}));
+    CHECK(grants.size() == 2 &&
+          grants[1].words == (std::vector<std::uint64_t>{101, kUnlisted, 20}));
     const auto drops = scene.callsOf(kDropCall);
     CHECK(drops.size() == 14);
     for (const HostEvent& drop : drops) {
@@ -277,8 +281,7 @@ void checkScene() {
     scene.game.set(kAmount, 33);
     CHECK(scene.frame());
     const auto refills = scene.callsOf(0x5FD1E1F011E76D7E);
-    CHECK(refills.size() == 1 &&
-          refills[0].words == (std::vector<std::uint64_t>{100, 0, 33}));
+    CHECK(refills.size() == 1 && refills[0].words == (std::vector<std::uint64_t>{100, 0, 33}));
     CHECK(scene.callsOf(0xDCD2A934D65CB497).empty());
     scene.unload();
 }
@@ -333,8 +336,7 @@ void checkHotKey() {
     scene.host.events.clear();
     CHECK(scene.frame());
     auto drops = scene.callsOf(kDropCall);
-    CHECK(drops.size() == 1 &&
-          drops[0].words == (std::vector<std::uint64_t>{kPlayer, 1, 0, 1, 1}));
+    CHECK(drops.size() == 1 && drops[0].words == (std::vector<std::uint64_t>{kPlayer, 1, 0, 1, 1}));
     const auto asked = scene.callsOf(kDropForbidden);
     CHECK(asked.size() == 1 && asked[0].words == (std::vector<std::uint64_t>{0xBEEF}));
 

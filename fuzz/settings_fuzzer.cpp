@@ -41,9 +41,9 @@ std::string trimmed(const std::string& text) {
 }
 
 bool sameName(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) &&
-           std::equal(a.begin(), a.end(), b, [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -96,14 +96,15 @@ void require(bool condition, const char* what) {
     }
 }
 
-void checkSetting(std::int32_t actual, std::int32_t fallback, const std::string& bytes, const char* name) {
+void checkSetting(std::int32_t actual, std::int32_t fallback, const std::string& bytes,
+                  const char* name) {
     if (actual == fallback) {
         return;
     }
     const std::set<std::int32_t> stated = statedValues(bytes, name);
     if (stated.count(actual) == 0) {
-        std::fprintf(stderr, "%s = %d is neither its default %d nor a value the file states\n", name, actual,
-                     fallback);
+        std::fprintf(stderr, "%s = %d is neither its default %d nor a value the file states\n",
+                     name, actual, fallback);
         std::abort();
     }
 }

@@ -26,8 +26,12 @@ namespace native_detail {
 constexpr std::uint64_t argumentWord(std::int32_t value) {
     return static_cast<std::uint32_t>(value);
 }
-constexpr std::uint64_t argumentWord(std::uint32_t value) { return value; }
-inline std::uint64_t argumentWord(float value) { return std::bit_cast<std::uint32_t>(value); }
+constexpr std::uint64_t argumentWord(std::uint32_t value) {
+    return value;
+}
+inline std::uint64_t argumentWord(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
 template <typename T>
 std::uint64_t argumentWord(T* pointer) {
     return std::bit_cast<std::uintptr_t>(pointer);

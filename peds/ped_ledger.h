@@ -29,8 +29,8 @@ struct LedgerKey {
 struct LedgerKeyHash {
     std::size_t operator()(const LedgerKey& k) const noexcept {
         // The index masks the low bits, so mix the whole pair into them.
-        std::uint64_t x = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.ped)) << 32) |
-                          k.key;
+        std::uint64_t x =
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.ped)) << 32) | k.key;
         x ^= x >> 33;
         x *= 0xFF51AFD7ED558CCDULL;
         x ^= x >> 33;

@@ -23,7 +23,9 @@ constexpr std::uint64_t kAmountNative = 0xD53343AA4FB7DD28;
 constexpr std::uint64_t kGiveWeaponTo = 0xADF692B254977C0C;
 constexpr std::uint64_t kFallbackStep = 0xA21C51255B205245;
 
-bool asked(std::uint64_t hash, std::int32_t ped) { return invokeNative<std::int32_t>(hash, ped) != 0; }
+bool asked(std::uint64_t hash, std::int32_t ped) {
+    return invokeNative<std::int32_t>(hash, ped) != 0;
+}
 
 // Both burst kinds open with the same prelude and make 14 drop calls; the
 // ratio-gated one keeps the third argument at 0, the direct one counts it up.
@@ -103,8 +105,9 @@ void followUp(std::int32_t ped, std::uint32_t weapon, bool inList, std::uint32_t
 
 std::int32_t scaledAmount(std::int32_t amount, std::int32_t factor) {
     const std::int64_t product = static_cast<std::int64_t>(amount) * factor;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(product, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 std::uint32_t groupWeapon(std::int32_t ped, const char* groupName) {

@@ -10,7 +10,9 @@ namespace {
 Overrides active;
 }
 
-void setOverrides(const Overrides& overrides) { active = overrides; }
+void setOverrides(const Overrides& overrides) {
+    active = overrides;
+}
 
 std::int16_t asyncKeyState(std::int32_t virtualKey) {
     // Without a hook no key is ever down: there is no keyboard to ask.

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-std::int16_t asyncKeyState(std::int32_t virtualKey) { return GetAsyncKeyState(virtualKey); }
+std::int16_t asyncKeyState(std::int32_t virtualKey) {
+    return GetAsyncKeyState(virtualKey);
+}
 
 std::int64_t monotonicNanos() {
     // The counter frequency is fixed at boot; ask once.
@@ -26,6 +28,8 @@ std::uint32_t executablePath(char* buffer, std::uint32_t size) {
     return GetModuleFileNameA(nullptr, buffer, size);
 }
 
-bool pathExists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool pathExists(const char* path) {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
 
 }  // namespace platform

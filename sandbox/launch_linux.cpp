@@ -22,7 +22,9 @@ std::string windowsPath(const std::string& path) {
 
 }  // namespace
 
-bool needsLaunch(const Options& options) { return !options.native; }
+bool needsLaunch(const Options& options) {
+    return !options.native;
+}
 
 int launch(const Options& options) {
     const fs::path build = options.windowsBuild.empty() ? fs::path(FLINTCACHE_WINDOWS_BUILD_DIR)
@@ -37,7 +39,8 @@ int launch(const Options& options) {
         }
     }
     Options forwarded = options;
-    for (std::string* path : {&forwarded.scenarioFile, &forwarded.settingsFile, &forwarded.traceFile}) {
+    for (std::string* path :
+         {&forwarded.scenarioFile, &forwarded.settingsFile, &forwarded.traceFile}) {
         if (!path->empty()) {
             *path = windowsPath(*path);
         }

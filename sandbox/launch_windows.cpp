@@ -13,11 +13,15 @@ std::string fullPath(const std::string& path) {
     return length > 0 && length < sizeof full ? std::string(full) : path;
 }
 
-std::string quoted(const std::string& arg) { return "\"" + arg + "\""; }
+std::string quoted(const std::string& arg) {
+    return "\"" + arg + "\"";
+}
 
 }  // namespace
 
-bool needsLaunch(const Options& options) { return !options.inPlace; }
+bool needsLaunch(const Options& options) {
+    return !options.inPlace;
+}
 
 int launch(const Options& options) {
     Options forwarded = options;

@@ -14,8 +14,8 @@ struct Options {
     std::string settingsFile;  // empty: start without a settings file
     std::string traceFile;
     bool native = false;
-    bool inPlace = false;        // Windows: already running in a fresh folder
-    std::string windowsBuild;    // Linux: where sandbox.exe and the DLLs are
+    bool inPlace = false;      // Windows: already running in a fresh folder
+    std::string windowsBuild;  // Linux: where sandbox.exe and the DLLs are
     bool help = false;
 };
 

@@ -12,7 +12,9 @@ std::string hex(std::uint32_t value) {
     return text;
 }
 
-std::string cell(int value, bool shown) { return shown ? std::to_string(value) : "-"; }
+std::string cell(int value, bool shown) {
+    return shown ? std::to_string(value) : "-";
+}
 
 }  // namespace
 
@@ -21,8 +23,7 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
     char line[256];
     out << "flintcache sandbox: \"" << scenario.name << "\", " << facts.frames << " frames ("
         << static_cast<double>(facts.frames * World::kFrameNanos / 1000000) / 1000.0
-        << " s of game time), seed "
-        << facts.seed << "\n";
+        << " s of game time), seed " << facts.seed << "\n";
     out << "settings: " << facts.settings << "\n\n";
     std::snprintf(line, sizeof line, "%-8s %-10s %-6s %-10s %6s %7s %6s %6s %8s %9s %5s %6s\n",
                   "ped", "weapon", "listed", "kind", "grant", "refills", "ratio", "direct",
@@ -39,15 +40,18 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
             name.append("*");
         }
         const std::string weapon = ped.spec.weapon == 0 ? "unarmed" : hex(ped.spec.weapon);
-        const char* listed = ped.spec.weapon == 0 ? "" : isListedWeaponHash(ped.spec.weapon) ? "yes" : "no";
+        const char* listed = ped.spec.weapon == 0                  ? ""
+                             : isListedWeaponHash(ped.spec.weapon) ? "yes"
+                                                                   : "no";
         std::int32_t ammo = 0;
         if (ped.spec.weapon != 0) {
             const auto rounds = ped.ammo.find(world.weaponAmmoType(ped.spec.weapon));
             ammo = rounds != ped.ammo.end() ? rounds->second : 0;
         }
         const std::string grant = s.granted ? std::to_string(s.firstGrant) : "-";
-        std::snprintf(line, sizeof line, "%-8s %-10s %-6s %-10s %6s %7s %6s %6s %8s %9s %5s %6s%s\n",
-                      name.c_str(), weapon.c_str(), listed, hex(ped.spec.kind).c_str(), grant.c_str(),
+        std::snprintf(line, sizeof line,
+                      "%-8s %-10s %-6s %-10s %6s %7s %6s %6s %8s %9s %5s %6s%s\n", name.c_str(),
+                      weapon.c_str(), listed, hex(ped.spec.kind).c_str(), grant.c_str(),
                       cell(s.refills, s.seen).c_str(), cell(s.ratioBursts, s.seen).c_str(),
                       cell(s.directBursts, s.seen).c_str(), cell(s.fallbacks, s.seen).c_str(),
                       cell(s.handovers, s.seen).c_str(), cell(s.drops, s.seen).c_str(),
@@ -57,7 +61,8 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
         seen += s.seen ? 1 : 0;
     }
     out << "\n* the doubled kind (0xEA0BCD20); #2 a later ped with a reused handle\n\n";
-    const double perFrame = facts.frames > 0 ? static_cast<double>(world.nativeCalls()) / facts.frames : 0.0;
+    const double perFrame =
+        facts.frames > 0 ? static_cast<double>(world.nativeCalls()) / facts.frames : 0.0;
     std::snprintf(line, sizeof line,
                   "totals\n"
                   "  peds handed to the rules  %d of %zu\n"

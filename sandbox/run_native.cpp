@@ -29,7 +29,9 @@ constexpr std::int64_t kClockStart = 1'000'000'000;
 const World* activeWorld = nullptr;
 std::string gameFolder;
 
-std::int64_t worldClock() { return kClockStart + activeWorld->frame() * World::kFrameNanos; }
+std::int64_t worldClock() {
+    return kClockStart + activeWorld->frame() * World::kFrameNanos;
+}
 
 std::int16_t worldKeys(std::int32_t key) {
     return static_cast<std::int16_t>(activeWorld->keyDown(key) ? 0x8000 : 0);
@@ -96,7 +98,8 @@ int runPlan(const RunPlan& plan) {
         const auto after = Clock::now();
         inPlugin += after - before;
         world.endFrame();
-        if (after - started > std::chrono::seconds(3) && after - lastProgress > std::chrono::milliseconds(500)) {
+        if (after - started > std::chrono::seconds(3) &&
+            after - lastProgress > std::chrono::milliseconds(500)) {
             std::fprintf(stderr, "\rframe %d of %d", frame + 1, plan.frames);
             lastProgress = after;
         }
@@ -114,9 +117,11 @@ int runPlan(const RunPlan& plan) {
 
     printReport(world, runFacts(plan), std::cout);
     if (plan.frames > 0) {
-        const double micros = std::chrono::duration<double, std::micro>(inPlugin).count() / plan.frames;
-        std::printf("\nnative run: %.1f us per frame in the plug-in (with the simulated game's answers)\n",
-                    micros);
+        const double micros =
+            std::chrono::duration<double, std::micro>(inPlugin).count() / plan.frames;
+        std::printf(
+            "\nnative run: %.1f us per frame in the plug-in (with the simulated game's answers)\n",
+            micros);
     }
     return 0;
 }

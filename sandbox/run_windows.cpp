@@ -24,7 +24,8 @@ LONGLONG clockFrequency = 1;
 // The plug-in's clock and keyboard, redirected to the world so that a run
 // gives the same result however fast the machine is.
 BOOL WINAPI worldPerformanceCounter(LARGE_INTEGER* counter) {
-    counter->QuadPart = clockStart + activeWorld->frame() * clockFrequency * (World::kFrameNanos / 100000) / 10000;
+    counter->QuadPart =
+        clockStart + activeWorld->frame() * clockFrequency * (World::kFrameNanos / 100000) / 10000;
     return TRUE;
 }
 
@@ -33,26 +34,32 @@ SHORT WINAPI worldKeyState(int key) {
 }
 
 // Points one entry of a module's import address table at `replacement`.
-bool hookImport(HMODULE module, const char* dllName, const char* function, const void* replacement) {
+bool hookImport(HMODULE module, const char* dllName, const char* function,
+                const void* replacement) {
     auto* base = reinterpret_cast<unsigned char*>(module);
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* descriptor =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          descriptor->Name != 0; ++descriptor) {
         if (_stricmp(reinterpret_cast<const char*>(base + descriptor->Name), dllName) != 0) {
             continue;
         }
-        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA64*>(base + descriptor->OriginalFirstThunk);
+        const auto* names =
+            reinterpret_cast<const IMAGE_THUNK_DATA64*>(base + descriptor->OriginalFirstThunk);
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA64*>(base + descriptor->FirstThunk);
         for (; names->u1.AddressOfData != 0; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL64(names->u1.Ordinal)) {
                 continue;
             }
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            const auto* byName =
+                reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
             if (std::strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) {
                 DWORD old = 0;
-                VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
+                VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE,
+                               &old);
                 slots->u1.Function = reinterpret_cast<ULONGLONG>(replacement);
                 VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
                 return true;

@@ -65,16 +65,21 @@ std::int32_t frameNumber(const json& value, const std::string& path) {
 std::uint32_t hash32(const json& value, const std::string& path) {
     if (value.is_string()) {
         const std::string text = value.get<std::string>();
-        if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X') ||
-            !std::all_of(text.begin() + 2, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
-            throw FieldError{path, "expected \"0x\" and 1 to 8 hexadecimal digits, got " + describe(value)};
+        if (text.size() < 3 || text.size() > 10 || text[0] != '0' ||
+            (text[1] != 'x' && text[1] != 'X') ||
+            !std::all_of(text.begin() + 2, text.end(), [](char c) {
+                return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+            })) {
+            throw FieldError{
+                path, "expected \"0x\" and 1 to 8 hexadecimal digits, got " + describe(value)};
         }
         return static_cast<std::uint32_t>(std::stoul(text.substr(2), nullptr, 16));
     }
     if (value.is_number_integer()) {
         return static_cast<std::uint32_t>(integer(value, path, 0, 0xFFFFFFFFLL));
     }
-    throw FieldError{path, "expected a 32-bit hash (a number or \"0x...\"), got " + describe(value)};
+    throw FieldError{path,
+                     "expected a 32-bit hash (a number or \"0x...\"), got " + describe(value)};
 }
 
 float number(const json& value, const std::string& path) {
@@ -88,7 +93,8 @@ float number(const json& value, const std::string& path) {
         }
     }
     if (!value.is_number()) {
-        throw FieldError{path, "expected a number (or \"nan\", \"inf\", \"-inf\"), got " + describe(value)};
+        throw FieldError{
+            path, "expected a number (or \"nan\", \"inf\", \"-inf\"), got " + describe(value)};
     }
     return value.get<float>();
 }
@@ -103,7 +109,8 @@ bool boolean(const json& value, const std::string& path) {
 template <std::size_t N, typename T, typename Read>
 std::array<T, N> fixedArray(const json& value, const std::string& path, Read read) {
     if (!value.is_array() || value.size() != N) {
-        throw FieldError{path, "expected an array of " + std::to_string(N) + " values, got " + describe(value)};
+        throw FieldError{
+            path, "expected an array of " + std::to_string(N) + " values, got " + describe(value)};
     }
     std::array<T, N> out{};
     for (std::size_t i = 0; i < N; ++i) {
@@ -143,15 +150,23 @@ using Handler = std::pair<const char*, std::function<void(const json&, const std
 PedConditions readConditions(const json& value, const std::string& path) {
     PedConditions c;
     const std::vector<Handler> handlers = {
-        {"ratio", [&](const json& v, const std::string& p) {
+        {"ratio",
+         [&](const json& v, const std::string& p) {
              const auto r = fixedArray<2, std::int32_t>(v, p, int32);
              c.ratioNumerator = r[0];
              c.ratioDenominator = r[1];
          }},
-        {"pair", [&](const json& v, const std::string& p) { c.pair = fixedArray<2, bool>(v, p, boolean); }},
+        {"pair",
+         [&](const json& v, const std::string& p) { c.pair = fixedArray<2, bool>(v, p, boolean); }},
         {"measure", [&](const json& v, const std::string& p) { c.measure = number(v, p); }},
-        {"ratioTerms", [&](const json& v, const std::string& p) { c.ratioTerms = fixedArray<3, bool>(v, p, boolean); }},
-        {"directTerms", [&](const json& v, const std::string& p) { c.directTerms = fixedArray<2, bool>(v, p, boolean); }},
+        {"ratioTerms",
+         [&](const json& v, const std::string& p) {
+             c.ratioTerms = fixedArray<3, bool>(v, p, boolean);
+         }},
+        {"directTerms",
+         [&](const json& v, const std::string& p) {
+             c.directTerms = fixedArray<2, bool>(v, p, boolean);
+         }},
         {"code", [&](const json& v, const std::string& p) { c.code = hash32(v, p); }},
     };
     object(value, path, handlers);
@@ -162,20 +177,36 @@ PedSpec readPed(const json& value, const std::string& path) {
     PedSpec ped;
     bool hasHandle = false;
     const std::vector<Handler> handlers = {
-        {"handle", [&](const json& v, const std::string& p) { ped.handle = int32(v, p); hasHandle = true; }},
-        {"position", [&](const json& v, const std::string& p) { ped.position = fixedArray<3, float>(v, p, number); }},
-        {"velocity", [&](const json& v, const std::string& p) { ped.velocity = fixedArray<2, float>(v, p, number); }},
+        {"handle",
+         [&](const json& v, const std::string& p) {
+             ped.handle = int32(v, p);
+             hasHandle = true;
+         }},
+        {"position",
+         [&](const json& v, const std::string& p) {
+             ped.position = fixedArray<3, float>(v, p, number);
+         }},
+        {"velocity",
+         [&](const json& v, const std::string& p) {
+             ped.velocity = fixedArray<2, float>(v, p, number);
+         }},
         {"weapon", [&](const json& v, const std::string& p) { ped.weapon = hash32(v, p); }},
         {"ammo", [&](const json& v, const std::string& p) { ped.ammo = int32(v, p); }},
-        {"fireEvery", [&](const json& v, const std::string& p) { ped.fireEvery = static_cast<std::int32_t>(integer(v, p, 0, 100000)); }},
+        {"fireEvery",
+         [&](const json& v, const std::string& p) {
+             ped.fireEvery = static_cast<std::int32_t>(integer(v, p, 0, 100000));
+         }},
         {"kind", [&](const json& v, const std::string& p) { ped.kind = hash32(v, p); }},
         {"flag", [&](const json& v, const std::string& p) { ped.flag = boolean(v, p); }},
         {"thrown", [&](const json& v, const std::string& p) { ped.thrownWeapon = hash32(v, p); }},
         {"melee", [&](const json& v, const std::string& p) { ped.meleeWeapon = hash32(v, p); }},
-        {"appearsAt", [&](const json& v, const std::string& p) { ped.appearsAt = frameNumber(v, p); }},
+        {"appearsAt",
+         [&](const json& v, const std::string& p) { ped.appearsAt = frameNumber(v, p); }},
         {"diesAt", [&](const json& v, const std::string& p) { ped.diesAt = frameNumber(v, p); }},
-        {"leavesAt", [&](const json& v, const std::string& p) { ped.leavesAt = frameNumber(v, p); }},
-        {"conditions", [&](const json& v, const std::string& p) { ped.conditions = readConditions(v, p); }},
+        {"leavesAt",
+         [&](const json& v, const std::string& p) { ped.leavesAt = frameNumber(v, p); }},
+        {"conditions",
+         [&](const json& v, const std::string& p) { ped.conditions = readConditions(v, p); }},
     };
     object(value, path, handlers);
     if (!hasHandle) {
@@ -188,10 +219,17 @@ WeaponSpec readWeapon(const json& value, const std::string& path) {
     WeaponSpec weapon;
     bool hasHash = false;
     const std::vector<Handler> handlers = {
-        {"hash", [&](const json& v, const std::string& p) { weapon.hash = hash32(v, p); hasHash = true; }},
+        {"hash",
+         [&](const json& v, const std::string& p) {
+             weapon.hash = hash32(v, p);
+             hasHash = true;
+         }},
         {"ammoType", [&](const json& v, const std::string& p) { weapon.ammoType = hash32(v, p); }},
         {"canDrop", [&](const json& v, const std::string& p) { weapon.canDrop = boolean(v, p); }},
-        {"kindTests", [&](const json& v, const std::string& p) { weapon.kindTests = fixedArray<3, bool>(v, p, boolean); }},
+        {"kindTests",
+         [&](const json& v, const std::string& p) {
+             weapon.kindTests = fixedArray<3, bool>(v, p, boolean);
+         }},
     };
     object(value, path, handlers);
     if (!hasHash) {
@@ -205,13 +243,15 @@ HotKeyHold readHold(const json& value, const std::string& path) {
     const std::vector<Handler> handlers = {
         {"from", [&](const json& v, const std::string& p) { hold.from = frameNumber(v, p); }},
         {"to", [&](const json& v, const std::string& p) { hold.to = frameNumber(v, p); }},
-        {"keys", [&](const json& v, const std::string& p) {
+        {"keys",
+         [&](const json& v, const std::string& p) {
              if (!v.is_array() || v.empty()) {
                  throw FieldError{p, "expected an array of virtual-key codes"};
              }
              hold.keys.clear();
              for (std::size_t i = 0; i < v.size(); ++i) {
-                 hold.keys.push_back(static_cast<std::int32_t>(integer(v[i], p + "[" + std::to_string(i) + "]", 0, 255)));
+                 hold.keys.push_back(static_cast<std::int32_t>(
+                     integer(v[i], p + "[" + std::to_string(i) + "]", 0, 255)));
              }
          }},
     };
@@ -237,26 +277,48 @@ std::vector<T> list(const json& value, const std::string& path, Read read) {
 Scenario readScenario(const json& document) {
     Scenario s;
     const std::vector<Handler> handlers = {
-        {"name", [&](const json& v, const std::string& p) {
+        {"name",
+         [&](const json& v, const std::string& p) {
              if (!v.is_string()) {
                  throw FieldError{p, "expected a string, got " + describe(v)};
              }
              s.name = v.get<std::string>();
          }},
-        {"frames", [&](const json& v, const std::string& p) { s.frames = static_cast<std::int32_t>(integer(v, p, 0, 100000000)); }},
-        {"seed", [&](const json& v, const std::string& p) { s.seed = static_cast<std::uint64_t>(integer(v, p, 0, std::numeric_limits<std::int64_t>::max())); }},
-        {"player", [&](const json& v, const std::string& p) {
+        {"frames",
+         [&](const json& v, const std::string& p) {
+             s.frames = static_cast<std::int32_t>(integer(v, p, 0, 100000000));
+         }},
+        {"seed",
+         [&](const json& v, const std::string& p) {
+             s.seed = static_cast<std::uint64_t>(
+                 integer(v, p, 0, std::numeric_limits<std::int64_t>::max()));
+         }},
+        {"player",
+         [&](const json& v, const std::string& p) {
              const std::vector<Handler> player = {
-                 {"handle", [&](const json& f, const std::string& q) { s.playerHandle = int32(f, q); }},
-                 {"position", [&](const json& f, const std::string& q) { s.playerPosition = fixedArray<3, float>(f, q, number); }},
-                 {"weapon", [&](const json& f, const std::string& q) { s.playerWeapon = hash32(f, q); }},
-                 {"rearmAfter", [&](const json& f, const std::string& q) { s.playerRearmAfter = static_cast<std::int32_t>(integer(f, q, 0, 100000)); }},
-                 {"hotKey", [&](const json& f, const std::string& q) { s.hotKey = list<HotKeyHold>(f, q, readHold); }},
+                 {"handle",
+                  [&](const json& f, const std::string& q) { s.playerHandle = int32(f, q); }},
+                 {"position",
+                  [&](const json& f, const std::string& q) {
+                      s.playerPosition = fixedArray<3, float>(f, q, number);
+                  }},
+                 {"weapon",
+                  [&](const json& f, const std::string& q) { s.playerWeapon = hash32(f, q); }},
+                 {"rearmAfter",
+                  [&](const json& f, const std::string& q) {
+                      s.playerRearmAfter = static_cast<std::int32_t>(integer(f, q, 0, 100000));
+                  }},
+                 {"hotKey",
+                  [&](const json& f, const std::string& q) {
+                      s.hotKey = list<HotKeyHold>(f, q, readHold);
+                  }},
              };
              object(v, p, player);
          }},
-        {"weapons", [&](const json& v, const std::string& p) { s.weapons = list<WeaponSpec>(v, p, readWeapon); }},
-        {"peds", [&](const json& v, const std::string& p) { s.peds = list<PedSpec>(v, p, readPed); }},
+        {"weapons", [&](const json& v,
+                        const std::string& p) { s.weapons = list<WeaponSpec>(v, p, readWeapon); }},
+        {"peds",
+         [&](const json& v, const std::string& p) { s.peds = list<PedSpec>(v, p, readPed); }},
     };
     object(document, "", handlers);
     // A handle belongs to one ped at a time: a later ped may take it up only
@@ -276,9 +338,10 @@ Scenario readScenario(const json& document) {
             const PedSpec& a = s.peds[j];
             const PedSpec& b = s.peds[i];
             if (a.handle == b.handle && a.appearsAt < end(b) && b.appearsAt < end(a)) {
-                throw FieldError{path + ".handle", std::to_string(b.handle) + " is still held by peds[" +
-                                                       std::to_string(j) +
-                                                       "]: give that one a \"leavesAt\" before this one's \"appearsAt\""};
+                throw FieldError{
+                    path + ".handle",
+                    std::to_string(b.handle) + " is still held by peds[" + std::to_string(j) +
+                        "]: give that one a \"leavesAt\" before this one's \"appearsAt\""};
             }
         }
     }
@@ -325,7 +388,7 @@ Scenario defaultScenario() {
         {0x0DB8D5C3, 0x3006, true, {false, true, true}},
     };
     const std::array<std::uint32_t, 6> armoury = {0xA6FE9435, 0x1EAA7376, 0xC9622757,
-                                                   0x1B83E2AD, 0x6A3A1E4C, 0x0DB8D5C3};
+                                                  0x1B83E2AD, 0x6A3A1E4C, 0x0DB8D5C3};
     const std::array<std::uint32_t, 4> kinds = {0x1A2B3C4D, 0x5E6F7081, 0x92A3B4C5, 0xD6E7F809};
 
     // The street is laid out by its own fixed seed, so every run sees the

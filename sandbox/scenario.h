@@ -26,7 +26,7 @@ struct PedSpec {
     std::int32_t handle = 0;
     std::array<float, 3> position = {0.0F, 0.0F, 0.0F};
     std::array<float, 2> velocity = {0.0F, 0.0F};  // units per frame
-    std::uint32_t weapon = 0;                       // 0: unarmed
+    std::uint32_t weapon = 0;                      // 0: unarmed
     std::int32_t ammo = 0;
     std::int32_t fireEvery = 0;  // frames between shots; 0: never fires
     std::uint32_t kind = 0;      // the ped's kind key
@@ -42,7 +42,7 @@ struct PedSpec {
 struct WeaponSpec {
     std::uint32_t hash = 0;
     std::uint32_t ammoType = 0;
-    bool canDrop = true;                                // the fallback's weapon test
+    bool canDrop = true;                                 // the fallback's weapon test
     std::array<bool, 3> kindTests = {true, true, true};  // the once-per-kind step's tests
 };
 

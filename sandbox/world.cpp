@@ -14,12 +14,19 @@ constexpr float kStreetHalfWidth = 320.0F;
 constexpr std::uint32_t kThrownGroup = 0x5C4C5883;
 constexpr std::uint32_t kMeleeGroup = 0xD49321D4;
 
-std::int32_t asInt(std::uint64_t word) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(word)); }
-std::uint32_t asHash(std::uint64_t word) { return static_cast<std::uint32_t>(word); }
-float asFloat(std::uint64_t word) { return std::bit_cast<float>(static_cast<std::uint32_t>(word)); }
+std::int32_t asInt(std::uint64_t word) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(word));
+}
+std::uint32_t asHash(std::uint64_t word) {
+    return static_cast<std::uint32_t>(word);
+}
+float asFloat(std::uint64_t word) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(word));
+}
 
 void writeOut(std::uint64_t pointerWord, std::uint32_t value, CallNotes& notes) {
-    std::memcpy(std::bit_cast<void*>(static_cast<std::uintptr_t>(pointerWord)), &value, sizeof value);
+    std::memcpy(std::bit_cast<void*>(static_cast<std::uintptr_t>(pointerWord)), &value,
+                sizeof value);
     notes.wroteOut = true;
     notes.outValue = value;
 }
@@ -116,7 +123,8 @@ void World::endFrame() {
             ped.rearmAt = -1;
         }
         // Armed peds fire and use ammunition.
-        if (ped.weapon != 0 && ped.spec.fireEvery > 0 && (frame_ + ped.spec.handle) % ped.spec.fireEvery == 0) {
+        if (ped.weapon != 0 && ped.spec.fireEvery > 0 &&
+            (frame_ + ped.spec.handle) % ped.spec.fireEvery == 0) {
             std::int32_t& rounds = ped.ammo[weaponAmmoType(ped.weapon)];
             if (rounds > 0) {
                 --rounds;
@@ -157,258 +165,274 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
     ++nativeCalls_;
     auto word = [&](std::size_t i) -> std::uint64_t { return i < words.size() ? words[i] : 0; };
     const std::int32_t handle = asInt(word(0));
-    PedState* ped = (hash == 0x096275889B8E0EE0 || hash == 0xD42514C182121C23 || hash == 0xFD340785ADF8CFB7)
-                        ? nullptr
-                        : pedByHandle(handle);
+    PedState* ped =
+        (hash == 0x096275889B8E0EE0 || hash == 0xD42514C182121C23 || hash == 0xFD340785ADF8CFB7)
+            ? nullptr
+            : pedByHandle(handle);
     const bool isPlayer = handle == scenario_.playerHandle;
     auto yes = [&](bool answer) { result[0] = answer ? 1 : 0; };
 
     switch (hash) {
-    // The player and the area around the player.
-    case 0x096275889B8E0EE0:
-        result[0] = static_cast<std::uint32_t>(scenario_.playerHandle);
-        return;
-    case 0xA86D5F069399F44D: {
-        const auto& p = scenario_.playerPosition;
-        for (std::size_t i = 0; i < 3; ++i) {
-            result[i] = std::bit_cast<std::uint32_t>(p[i]);
-        }
-        return;
-    }
-    case 0xA1AF16083320065A:
-        result[0] = nextSet_;
-        sets_[nextSet_++] = {};
-        ++setsCreated_;
-        return;
-    case 0x59B57C4B06531E1E: {
-        const float x = asFloat(word(0));
-        const float y = asFloat(word(1));
-        const float radius = asFloat(word(3));
-        auto set = sets_.find(asHash(word(4)));
-        if (set == sets_.end()) {
+        // The player and the area around the player.
+        case 0x096275889B8E0EE0:
+            result[0] = static_cast<std::uint32_t>(scenario_.playerHandle);
+            return;
+        case 0xA86D5F069399F44D: {
+            const auto& p = scenario_.playerPosition;
+            for (std::size_t i = 0; i < 3; ++i) {
+                result[i] = std::bit_cast<std::uint32_t>(p[i]);
+            }
             return;
         }
-        set->second.push_back(scenario_.playerHandle);
-        for (const PedState& other : peds_) {
-            const float dx = other.position[0] - x;
-            const float dy = other.position[1] - y;
-            if (other.present && dx * dx + dy * dy <= (radius + kRadiusSlack) * (radius + kRadiusSlack)) {
-                set->second.push_back(other.spec.handle);
+        case 0xA1AF16083320065A:
+            result[0] = nextSet_;
+            sets_[nextSet_++] = {};
+            ++setsCreated_;
+            return;
+        case 0x59B57C4B06531E1E: {
+            const float x = asFloat(word(0));
+            const float y = asFloat(word(1));
+            const float radius = asFloat(word(3));
+            auto set = sets_.find(asHash(word(4)));
+            if (set == sets_.end()) {
+                return;
             }
-        }
-        result[0] = static_cast<std::uint32_t>(set->second.size());
-        return;
-    }
-    case 0x275A2E2C0FAB7612: {  // item at index: (set << 12) | index
-        const auto set = sets_.find(asHash(word(1)));
-        const std::int32_t index = asInt(word(0));
-        if (set != sets_.end() && index >= 0 && static_cast<std::size_t>(index) < set->second.size()) {
-            result[0] = (asHash(word(1)) << 12) | static_cast<std::uint32_t>(index);
-        }
-        return;
-    }
-    case 0xEE04C0AFD4EFAF0E: {
-        const auto item = asHash(word(0));
-        const auto set = sets_.find(item >> 12);
-        if (set != sets_.end() && (item & 0xFFFU) < set->second.size()) {
-            result[0] = static_cast<std::uint32_t>(set->second[item & 0xFFFU]);
-        }
-        return;
-    }
-    case 0x712BC69F10549B92:
-        if (sets_.erase(asHash(word(0))) != 0) {
-            ++setsReleased_;
-        }
-        return;
-
-    // Is it a ped, is it there, is it alive?
-    case 0xD42BD6EB2E0F1677:
-        return yes(isPlayer || ped != nullptr);
-    case 0xCF8176912DDA4EA5:
-        return yes(isPlayer || ped != nullptr);
-    case 0xB980061DA992779D:
-        return yes(isPlayer || (ped != nullptr && ped->alive));
-
-    // The weapon in hand.
-    case 0x3A87E44BB9A01D54: {
-        notes.pointerWords = {1};
-        const std::uint32_t weapon = isPlayer ? playerWeapon_ : (ped != nullptr && ped->alive ? ped->weapon : 0);
-        if (weapon != 0) {
-            writeOut(word(1), weapon, notes);
-            if (!isPlayer) {
-                ledgerKeys_.insert({handle, weapon});
+            set->second.push_back(scenario_.playerHandle);
+            for (const PedState& other : peds_) {
+                const float dx = other.position[0] - x;
+                const float dy = other.position[1] - y;
+                if (other.present &&
+                    dx * dx + dy * dy <= (radius + kRadiusSlack) * (radius + kRadiusSlack)) {
+                    set->second.push_back(other.spec.handle);
+                }
             }
+            result[0] = static_cast<std::uint32_t>(set->second.size());
+            return;
         }
-        return yes(weapon != 0);
-    }
-    case 0x792E3EF76C911959:  // an empty hand has nothing to drop
-        return yes(asHash(word(0)) == 0);
-    case 0xCEF4C65DE502D367:
-        if (isPlayer) {
-            playerWeapon_ = 0;
-            playerRearmAt_ = frame_ + scenario_.playerRearmAfter;
-            ++playerDrops_;
-        } else if (ped != nullptr) {
-            noteDrop(*ped, asInt(word(2)));
-        }
-        return;
-    case 0x78030C7867D8B9B6:  // a burst of drop calls follows
-        if (ped != nullptr) {
-            ped->burstLeft = 14;
-            ped->burstCounts = false;
-        }
-        return;
-
-    // Preparation: a value handed from one native to the next.
-    case 0x3B390A939AF0B5FC:
-        result[0] = static_cast<std::uint32_t>(handle) ^ 0x00F00000U;
-        return;
-    case 0x460BC76A0E10655E:
-        return yes(ped != nullptr && ped->spec.flag);
-    case 0x1913FE4CBF41C463:
-        if (ped != nullptr) {
-            ped->stats.seen = true;
-        }
-        return;
-
-    // Kind of ped.
-    case 0xDA76A9F39210D365:
-        lastKindPed_ = handle;
-        result[0] = static_cast<std::uint32_t>(handle);
-        return;
-    case 0xD42514C182121C23: {
-        PedState* owner = pedByHandle(asInt(word(0)));
-        const std::uint32_t kind = owner != nullptr ? owner->spec.kind : 0;
-        ledgerKeys_.insert({lastKindPed_, kind});
-        result[0] = kind;
-        return;
-    }
-
-    // Conditions the drop rules ask about.
-    case 0x82368787EA73C0F7:
-        result[0] = ped != nullptr ? static_cast<std::uint32_t>(ped->spec.conditions.ratioNumerator) : 0;
-        return;
-    case 0x15D757606D170C3C:
-        result[0] = ped != nullptr ? static_cast<std::uint32_t>(ped->spec.conditions.ratioDenominator) : 0;
-        return;
-    case 0x695D7C26DE65C423:
-        return yes(ped != nullptr && ped->spec.conditions.pair[0]);
-    case 0x9934E9C42D52D87E:
-        return yes(ped != nullptr && ped->spec.conditions.pair[1]);
-    case 0xFB6BA510A533DF81:
-        result[0] = std::bit_cast<std::uint32_t>(ped != nullptr ? ped->spec.conditions.measure : 0.0F);
-        return;
-    case 0xEF3A8772F085B4AA:
-        return yes(ped != nullptr && ped->spec.conditions.ratioTerms[0]);
-    case 0x3BDFCF25B58B0415:
-        return yes(ped != nullptr && ped->spec.conditions.ratioTerms[1]);
-    case 0x0E99E3BF11BB6367:
-        return yes(ped != nullptr && ped->spec.conditions.ratioTerms[2]);
-    case 0x3317DEDB88C95038:
-        return yes(ped != nullptr && ped->spec.conditions.directTerms[0]);
-    case 0xD839450756ED5A80:
-        return yes(ped != nullptr && ped->spec.conditions.directTerms[1]);
-    case 0xD75960F6BD9EA49C:
-        notes.pointerWords = {1};
-        if (ped != nullptr && ped->spec.conditions.code != 0) {
-            writeOut(word(1), ped->spec.conditions.code, notes);
-            return yes(true);
-        }
-        return yes(false);
-
-    // Ammunition.
-    case 0x5C2EA6C44F515F34:
-        result[0] = weaponAmmoType(asHash(word(0)));
-        return;
-    case 0xD53343AA4FB7DD28: {  // a random amount between the two bounds
-        const std::int64_t low = std::min(asInt(word(0)), asInt(word(1)));
-        const std::int64_t high = std::max(asInt(word(0)), asInt(word(1)));
-        const auto span = static_cast<std::uint64_t>(high - low) + 1;
-        result[0] = static_cast<std::uint32_t>(static_cast<std::int32_t>(low + static_cast<std::int64_t>(random_() % span)));
-        return;
-    }
-    case 0xB6CFEC32E3742779:  // the first grant begins
-        if (ped != nullptr) {
-            ped->grantPending = true;
-        }
-        return;
-    case 0xDCD2A934D65CB497:
-        if (ped != nullptr) {
-            const std::int32_t amount = asInt(word(2));
-            std::int32_t& rounds = ped->ammo[weaponAmmoType(asHash(word(1)))];
-            rounds = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{rounds} + amount, 0, 2147483647));
-            if (!ped->stats.granted) {
-                ped->stats.granted = true;
-                ped->stats.firstGrant = amount;
+        case 0x275A2E2C0FAB7612: {  // item at index: (set << 12) | index
+            const auto set = sets_.find(asHash(word(1)));
+            const std::int32_t index = asInt(word(0));
+            if (set != sets_.end() && index >= 0 &&
+                static_cast<std::size_t>(index) < set->second.size()) {
+                result[0] = (asHash(word(1)) << 12) | static_cast<std::uint32_t>(index);
             }
-            ++ped->stats.grants;
+            return;
         }
-        return;
-    case 0x5FD1E1F011E76D7E:
-        if (ped != nullptr) {
-            std::int32_t& rounds = ped->ammo[asHash(word(1))];
-            rounds = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{rounds} + asInt(word(2)), 0, 2147483647));
-            if (!ped->grantPending) {
-                ++ped->stats.refills;
+        case 0xEE04C0AFD4EFAF0E: {
+            const auto item = asHash(word(0));
+            const auto set = sets_.find(item >> 12);
+            if (set != sets_.end() && (item & 0xFFFU) < set->second.size()) {
+                result[0] = static_cast<std::uint32_t>(set->second[item & 0xFFFU]);
             }
-            ped->grantPending = false;
+            return;
         }
-        return;
-    case 0x39D22031557946C1: {
-        if (ped == nullptr) {
+        case 0x712BC69F10549B92:
+            if (sets_.erase(asHash(word(0))) != 0) {
+                ++setsReleased_;
+            }
+            return;
+
+        // Is it a ped, is it there, is it alive?
+        case 0xD42BD6EB2E0F1677:
+            return yes(isPlayer || ped != nullptr);
+        case 0xCF8176912DDA4EA5:
+            return yes(isPlayer || ped != nullptr);
+        case 0xB980061DA992779D:
+            return yes(isPlayer || (ped != nullptr && ped->alive));
+
+        // The weapon in hand.
+        case 0x3A87E44BB9A01D54: {
+            notes.pointerWords = {1};
+            const std::uint32_t weapon =
+                isPlayer ? playerWeapon_ : (ped != nullptr && ped->alive ? ped->weapon : 0);
+            if (weapon != 0) {
+                writeOut(word(1), weapon, notes);
+                if (!isPlayer) {
+                    ledgerKeys_.insert({handle, weapon});
+                }
+            }
+            return yes(weapon != 0);
+        }
+        case 0x792E3EF76C911959:  // an empty hand has nothing to drop
+            return yes(asHash(word(0)) == 0);
+        case 0xCEF4C65DE502D367:
+            if (isPlayer) {
+                playerWeapon_ = 0;
+                playerRearmAt_ = frame_ + scenario_.playerRearmAfter;
+                ++playerDrops_;
+            } else if (ped != nullptr) {
+                noteDrop(*ped, asInt(word(2)));
+            }
+            return;
+        case 0x78030C7867D8B9B6:  // a burst of drop calls follows
+            if (ped != nullptr) {
+                ped->burstLeft = 14;
+                ped->burstCounts = false;
+            }
+            return;
+
+        // Preparation: a value handed from one native to the next.
+        case 0x3B390A939AF0B5FC:
+            result[0] = static_cast<std::uint32_t>(handle) ^ 0x00F00000U;
+            return;
+        case 0x460BC76A0E10655E:
+            return yes(ped != nullptr && ped->spec.flag);
+        case 0x1913FE4CBF41C463:
+            if (ped != nullptr) {
+                ped->stats.seen = true;
+            }
+            return;
+
+        // Kind of ped.
+        case 0xDA76A9F39210D365:
+            lastKindPed_ = handle;
+            result[0] = static_cast<std::uint32_t>(handle);
+            return;
+        case 0xD42514C182121C23: {
+            PedState* owner = pedByHandle(asInt(word(0)));
+            const std::uint32_t kind = owner != nullptr ? owner->spec.kind : 0;
+            ledgerKeys_.insert({lastKindPed_, kind});
+            result[0] = kind;
+            return;
+        }
+
+        // Conditions the drop rules ask about.
+        case 0x82368787EA73C0F7:
+            result[0] = ped != nullptr
+                            ? static_cast<std::uint32_t>(ped->spec.conditions.ratioNumerator)
+                            : 0;
+            return;
+        case 0x15D757606D170C3C:
+            result[0] = ped != nullptr
+                            ? static_cast<std::uint32_t>(ped->spec.conditions.ratioDenominator)
+                            : 0;
+            return;
+        case 0x695D7C26DE65C423:
+            return yes(ped != nullptr && ped->spec.conditions.pair[0]);
+        case 0x9934E9C42D52D87E:
+            return yes(ped != nullptr && ped->spec.conditions.pair[1]);
+        case 0xFB6BA510A533DF81:
+            result[0] =
+                std::bit_cast<std::uint32_t>(ped != nullptr ? ped->spec.conditions.measure : 0.0F);
+            return;
+        case 0xEF3A8772F085B4AA:
+            return yes(ped != nullptr && ped->spec.conditions.ratioTerms[0]);
+        case 0x3BDFCF25B58B0415:
+            return yes(ped != nullptr && ped->spec.conditions.ratioTerms[1]);
+        case 0x0E99E3BF11BB6367:
+            return yes(ped != nullptr && ped->spec.conditions.ratioTerms[2]);
+        case 0x3317DEDB88C95038:
+            return yes(ped != nullptr && ped->spec.conditions.directTerms[0]);
+        case 0xD839450756ED5A80:
+            return yes(ped != nullptr && ped->spec.conditions.directTerms[1]);
+        case 0xD75960F6BD9EA49C:
+            notes.pointerWords = {1};
+            if (ped != nullptr && ped->spec.conditions.code != 0) {
+                writeOut(word(1), ped->spec.conditions.code, notes);
+                return yes(true);
+            }
             return yes(false);
-        }
-        const auto rounds = ped->ammo.find(asHash(word(1)));
-        return yes(rounds != ped->ammo.end() && rounds->second > 0);
-    }
 
-    // Fallback steps.
-    case 0xA21C51255B205245:
-        if (ped != nullptr) {
-            ++ped->stats.fallbacks;
+        // Ammunition.
+        case 0x5C2EA6C44F515F34:
+            result[0] = weaponAmmoType(asHash(word(0)));
+            return;
+        case 0xD53343AA4FB7DD28: {  // a random amount between the two bounds
+            const std::int64_t low = std::min(asInt(word(0)), asInt(word(1)));
+            const std::int64_t high = std::max(asInt(word(0)), asInt(word(1)));
+            const auto span = static_cast<std::uint64_t>(high - low) + 1;
+            result[0] = static_cast<std::uint32_t>(
+                static_cast<std::int32_t>(low + static_cast<std::int64_t>(random_() % span)));
+            return;
         }
-        return;
-    case 0x0556E9D2ECF39D01: {
-        const WeaponSpec* spec = weaponSpec(asHash(word(0)));
-        return yes(spec == nullptr || spec->canDrop);
-    }
-    case 0xFD340785ADF8CFB7: {
-        notes.pointerWords = {0};
-        const char* name = std::bit_cast<const char*>(static_cast<std::uintptr_t>(word(0)));
-        const std::string group = name != nullptr ? name : "";
-        result[0] = group == "group_thrown" ? kThrownGroup : group == "group_melee" ? kMeleeGroup : 0;
-        return;
-    }
-    case 0x9F67929D98E7C6E8:
-        if (ped != nullptr) {
-            result[0] = asHash(word(1)) == kThrownGroup ? ped->spec.thrownWeapon
-                        : asHash(word(1)) == kMeleeGroup ? ped->spec.meleeWeapon
-                                                         : 0;
+        case 0xB6CFEC32E3742779:  // the first grant begins
+            if (ped != nullptr) {
+                ped->grantPending = true;
+            }
+            return;
+        case 0xDCD2A934D65CB497:
+            if (ped != nullptr) {
+                const std::int32_t amount = asInt(word(2));
+                std::int32_t& rounds = ped->ammo[weaponAmmoType(asHash(word(1)))];
+                rounds = static_cast<std::int32_t>(
+                    std::clamp<std::int64_t>(std::int64_t{rounds} + amount, 0, 2147483647));
+                if (!ped->stats.granted) {
+                    ped->stats.granted = true;
+                    ped->stats.firstGrant = amount;
+                }
+                ++ped->stats.grants;
+            }
+            return;
+        case 0x5FD1E1F011E76D7E:
+            if (ped != nullptr) {
+                std::int32_t& rounds = ped->ammo[asHash(word(1))];
+                rounds = static_cast<std::int32_t>(
+                    std::clamp<std::int64_t>(std::int64_t{rounds} + asInt(word(2)), 0, 2147483647));
+                if (!ped->grantPending) {
+                    ++ped->stats.refills;
+                }
+                ped->grantPending = false;
+            }
+            return;
+        case 0x39D22031557946C1: {
+            if (ped == nullptr) {
+                return yes(false);
+            }
+            const auto rounds = ped->ammo.find(asHash(word(1)));
+            return yes(rounds != ped->ammo.end() && rounds->second > 0);
         }
-        return;
-    case 0xADF692B254977C0C:  // the ped takes up the group weapon
-        if (ped != nullptr && asHash(word(1)) != 0) {
-            ped->weapon = asHash(word(1));
-            ++ped->stats.handovers;
-        }
-        return;
 
-    // The once-per-kind step's weapon tests and step.
-    case 0x705BE297EEBDB95D:
-    case 0x959383DCD42040DA:
-    case 0x30E7C16B12DA8211: {
-        const WeaponSpec* spec = weaponSpec(asHash(word(0)));
-        const std::size_t test = hash == 0x705BE297EEBDB95D ? 0 : hash == 0x959383DCD42040DA ? 1 : 2;
-        return yes(asHash(word(0)) != 0 && (spec == nullptr || spec->kindTests[test]));
-    }
-    case 0x899A04AFCC725D04:
-        if (ped != nullptr) {
-            ++ped->stats.kindSteps;
+        // Fallback steps.
+        case 0xA21C51255B205245:
+            if (ped != nullptr) {
+                ++ped->stats.fallbacks;
+            }
+            return;
+        case 0x0556E9D2ECF39D01: {
+            const WeaponSpec* spec = weaponSpec(asHash(word(0)));
+            return yes(spec == nullptr || spec->canDrop);
         }
-        return;
+        case 0xFD340785ADF8CFB7: {
+            notes.pointerWords = {0};
+            const char* name = std::bit_cast<const char*>(static_cast<std::uintptr_t>(word(0)));
+            const std::string group = name != nullptr ? name : "";
+            result[0] = group == "group_thrown"  ? kThrownGroup
+                        : group == "group_melee" ? kMeleeGroup
+                                                 : 0;
+            return;
+        }
+        case 0x9F67929D98E7C6E8:
+            if (ped != nullptr) {
+                result[0] = asHash(word(1)) == kThrownGroup  ? ped->spec.thrownWeapon
+                            : asHash(word(1)) == kMeleeGroup ? ped->spec.meleeWeapon
+                                                             : 0;
+            }
+            return;
+        case 0xADF692B254977C0C:  // the ped takes up the group weapon
+            if (ped != nullptr && asHash(word(1)) != 0) {
+                ped->weapon = asHash(word(1));
+                ++ped->stats.handovers;
+            }
+            return;
 
-    default:  // made for its effect on the game; nothing to simulate
-        return;
+        // The once-per-kind step's weapon tests and step.
+        case 0x705BE297EEBDB95D:
+        case 0x959383DCD42040DA:
+        case 0x30E7C16B12DA8211: {
+            const WeaponSpec* spec = weaponSpec(asHash(word(0)));
+            const std::size_t test = hash == 0x705BE297EEBDB95D   ? 0
+                                     : hash == 0x959383DCD42040DA ? 1
+                                                                  : 2;
+            return yes(asHash(word(0)) != 0 && (spec == nullptr || spec->kindTests[test]));
+        }
+        case 0x899A04AFCC725D04:
+            if (ped != nullptr) {
+                ++ped->stats.kindSteps;
+            }
+            return;
+
+        default:  // made for its effect on the game; nothing to simulate
+            return;
     }
 }
 

@@ -56,7 +56,7 @@ struct CallNotes {
 };
 
 class World {
-public:
+  public:
     World(const Scenario& scenario, std::uint64_t seed);
 
     // Frames: begin, the plug-in's pass, end (movement, fire, arrivals).
@@ -80,7 +80,7 @@ public:
     int setsReleased() const { return setsReleased_; }
     std::uint32_t weaponAmmoType(std::uint32_t weapon) const;
 
-private:
+  private:
     PedState* pedByHandle(std::int32_t handle);
     const WeaponSpec* weaponSpec(std::uint32_t hash) const;
     void updatePresence();

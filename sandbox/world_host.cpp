@@ -41,7 +41,9 @@ void WorldHost::onInit(std::uint64_t hash) {
     words_.clear();
 }
 
-void WorldHost::onPush(std::uint64_t word) { words_.push_back(word); }
+void WorldHost::onPush(std::uint64_t word) {
+    words_.push_back(word);
+}
 
 std::uint64_t* WorldHost::onCall() {
     result_ = ResultWords{};
@@ -49,17 +51,19 @@ std::uint64_t* WorldHost::onCall() {
     world_.answer(hash_, words_, result_, notes);
     if (trace_ != nullptr) {
         // Addresses differ from run to run; the trace says where one was.
-        std::fprintf(trace_, "{\"frame\":%d,\"native\":\"0x%016" PRIX64 "\",\"words\":[", world_.frame(), hash_);
+        std::fprintf(trace_, "{\"frame\":%d,\"native\":\"0x%016" PRIX64 "\",\"words\":[",
+                     world_.frame(), hash_);
         for (std::size_t i = 0; i < words_.size(); ++i) {
-            const bool pointer = std::find(notes.pointerWords.begin(), notes.pointerWords.end(), i) != notes.pointerWords.end();
+            const bool pointer = std::find(notes.pointerWords.begin(), notes.pointerWords.end(),
+                                           i) != notes.pointerWords.end();
             if (pointer) {
                 std::fprintf(trace_, "%s\"ptr\"", i == 0 ? "" : ",");
             } else {
                 std::fprintf(trace_, "%s\"0x%" PRIX64 "\"", i == 0 ? "" : ",", words_[i]);
             }
         }
-        std::fprintf(trace_, "],\"result\":[\"0x%" PRIX64 "\",\"0x%" PRIX64 "\",\"0x%" PRIX64 "\"]", result_[0],
-                     result_[1], result_[2]);
+        std::fprintf(trace_, "],\"result\":[\"0x%" PRIX64 "\",\"0x%" PRIX64 "\",\"0x%" PRIX64 "\"]",
+                     result_[0], result_[1], result_[2]);
         if (notes.wroteOut) {
             std::fprintf(trace_, ",\"out\":\"0x%" PRIX32 "\"", notes.outValue);
         }

@@ -13,7 +13,7 @@
 namespace sandbox {
 
 class WorldHost : public testhost::HostBackend {
-public:
+  public:
     explicit WorldHost(World& world) : world_(world) {}
 
     // Writes one JSON object per host call to the file (not owned).
@@ -34,7 +34,7 @@ public:
     void onPush(std::uint64_t word) override;
     std::uint64_t* onCall() override;
 
-private:
+  private:
     void traceHostCall(const char* name, const char* extra);
 
     World& world_;

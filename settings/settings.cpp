@@ -41,13 +41,13 @@ bool settingsPath(char (&path)[kMaxPath]) {
 // bytes inside values (the key-code reference) stay single: only the
 // library's separate newline writes are turned into CR LF.
 class CrLfFileWriter : public CSimpleIniA::OutputWriter {
-public:
+  public:
     explicit CrLfFileWriter(std::FILE* file) : file_(file) {}
     void Write(const char* text) override {
         std::fputs(std::strcmp(text, SI_NEWLINE_A) == 0 ? "\r\n" : text, file_);
     }
 
-private:
+  private:
     std::FILE* file_;
 };
 

@@ -12,7 +12,7 @@
 namespace testhost {
 
 class HostBackend {
-public:
+  public:
     virtual ~HostBackend() = default;
     virtual void onRegister(ModuleHandle module, ScriptEntry entry) = 0;
     virtual void onUnregister(ModuleHandle module) = 0;

@@ -6,7 +6,9 @@ testhost::HostBackend* backend = nullptr;
 std::uint64_t idleResult[3] = {};
 }  // namespace
 
-TESTHOST_API void testhostAttach(testhost::HostBackend* attached) { backend = attached; }
+TESTHOST_API void testhostAttach(testhost::HostBackend* attached) {
+    backend = attached;
+}
 
 extern "C" {
 

@@ -128,7 +128,9 @@ void PluginSession::frame() {
     SwitchToFiber(scriptFiber_);
 }
 
-void PluginSession::yieldToDriver() { SwitchToFiber(driverFiber_); }
+void PluginSession::yieldToDriver() {
+    SwitchToFiber(driverFiber_);
+}
 
 void PluginSession::unload() {
     FreeLibrary(plugin_);

@@ -14,7 +14,7 @@
 namespace testhost {
 
 class PluginSession {
-public:
+  public:
     // The backend answers every host call of the plug-in.
     explicit PluginSession(HostBackend& backend);
     ~PluginSession();
@@ -35,7 +35,7 @@ public:
     // To be called from the backend's onWait: hands control back.
     void yieldToDriver();
 
-private:
+  private:
     static void CALLBACK fiberMain(void* self);
 
     HostBackend& backend_;

@@ -34,7 +34,9 @@ void RecordingHost::onInit(std::uint64_t hash) {
     pendingWords_.clear();
 }
 
-void RecordingHost::onPush(std::uint64_t word) { pendingWords_.push_back(word); }
+void RecordingHost::onPush(std::uint64_t word) {
+    pendingWords_.push_back(word);
+}
 
 std::uint64_t* RecordingHost::onCall() {
     result_ = ResultWords{};

@@ -31,7 +31,7 @@ using Responder = std::function<void(std::uint64_t hash, const std::vector<std::
                                      ResultWords& result)>;
 
 class RecordingHost : public HostBackend {
-public:
+  public:
     Responder responder;
     // Runs after a wait is recorded; the Windows driver switches fibers here.
     std::function<void()> onWaitHook;
@@ -49,7 +49,7 @@ public:
     // The native calls only, in order.
     std::vector<HostEvent> natives() const;
 
-private:
+  private:
     std::uint64_t pendingHash_ = 0;
     std::vector<std::uint64_t> pendingWords_;
     ResultWords result_{};

@@ -15,7 +15,7 @@
 namespace testhost {
 
 class ScriptedGame {
-public:
+  public:
     // The answer of a native whatever its arguments.
     void set(std::uint64_t hash, std::uint64_t value) { answers_[hash] = value; }
     // The answer when the first argument pushed is `first` (a handle, a hash).
@@ -49,7 +49,7 @@ public:
                       ResultWords& result) { answer(hash, words, result); };
     }
 
-private:
+  private:
     std::map<std::uint64_t, std::uint64_t> answers_;
     std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint64_t> answersFor_;
     std::map<std::tuple<std::uint64_t, std::uint64_t, std::uint64_t>, std::uint64_t> answersFor2_;
@@ -59,7 +59,9 @@ private:
 };
 
 // The item handle that setItems gives the ped at an index.
-inline std::uint32_t itemHandle(std::int32_t index) { return 0x10000U + static_cast<std::uint32_t>(index); }
+inline std::uint32_t itemHandle(std::int32_t index) {
+    return 0x10000U + static_cast<std::uint32_t>(index);
+}
 
 // Natives the scripted game treats specially.
 inline constexpr std::uint64_t kAreaQuery = 0x59B57C4B06531E1E;

@@ -27,10 +27,12 @@ bool operator==(const Call& actual, const Call& expected);
 std::ostream& operator<<(std::ostream& out, const Call& call);
 
 // A 32-bit value as the plug-in must push it: zero-extended.
-inline std::uint64_t w(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+inline std::uint64_t w(std::int32_t value) {
+    return static_cast<std::uint32_t>(value);
+}
 
 class HostTest : public ::testing::Test {
-protected:
+  protected:
     testhost::RecordingHost host;
     testhost::ScriptedGame game;
 

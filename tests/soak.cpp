@@ -42,7 +42,7 @@ constexpr std::uint64_t kAmount = 0xD53343AA4FB7DD28;
 // A game that answers at random from values chosen to be awkward. It
 // allocates nothing, so whatever memory the run gains is the plug-in's.
 class ChurningGame : public testhost::HostBackend {
-public:
+  public:
     long long pass = 0;
     int waits = 0;
     bool waitNotZero = false;
@@ -69,68 +69,76 @@ public:
     std::uint64_t* onCall() override {
         result_ = {next(), next(), next()};
         switch (hash_) {
-        case kNewItemSet:
-            openSet = static_cast<std::uint32_t>(next()) | 1U;
-            ++setsMade;
-            result_[0] = openSet;
-            break;
-        case kReleaseItemSet:
-            if (static_cast<std::uint32_t>(words_[0]) != openSet) {
-                fail("released a set it did not make", pass);
+            case kNewItemSet:
+                openSet = static_cast<std::uint32_t>(next()) | 1U;
+                ++setsMade;
+                result_[0] = openSet;
+                break;
+            case kReleaseItemSet:
+                if (static_cast<std::uint32_t>(words_[0]) != openSet) {
+                    fail("released a set it did not make", pass);
+                }
+                ++setsReleased;
+                break;
+            case kAreaQuery: {
+                static constexpr std::array<std::int32_t, 8> odd = {
+                    -2147483647 - 1, -5, -1, 0, 0, 40, 1, 2};
+                const std::uint64_t roll = next();
+                result_[0] = static_cast<std::uint32_t>(
+                    roll % 4 == 0 ? odd[(roll >> 8) % odd.size()]
+                                  : static_cast<std::int32_t>((roll >> 8) % 12));
+                break;
             }
-            ++setsReleased;
-            break;
-        case kAreaQuery: {
-            static constexpr std::array<std::int32_t, 8> odd = {-2147483647 - 1, -5, -1, 0, 0, 40, 1, 2};
-            const std::uint64_t roll = next();
-            result_[0] = static_cast<std::uint32_t>(roll % 4 == 0 ? odd[(roll >> 8) % odd.size()]
-                                                                  : static_cast<std::int32_t>((roll >> 8) % 12));
-            break;
-        }
-        case kPedOfItem:
-            result_[0] = static_cast<std::uint32_t>(pedHandle());
-            break;
-        case kWeaponQuery:
-            // Sometimes no weapon; otherwise one of a pool, odd hashes included.
-            if (next() % 8 != 0) {
-                const std::uint32_t weapon = weaponHash();
-                std::memcpy(std::bit_cast<void*>(static_cast<std::uintptr_t>(words_[1])), &weapon, sizeof weapon);
-                result_[0] = next() % 16 == 0 ? 0xFFFFFFFF : 1;
-            } else {
-                result_[0] = 0;
+            case kPedOfItem:
+                result_[0] = static_cast<std::uint32_t>(pedHandle());
+                break;
+            case kWeaponQuery:
+                // Sometimes no weapon; otherwise one of a pool, odd hashes included.
+                if (next() % 8 != 0) {
+                    const std::uint32_t weapon = weaponHash();
+                    std::memcpy(std::bit_cast<void*>(static_cast<std::uintptr_t>(words_[1])),
+                                &weapon, sizeof weapon);
+                    result_[0] = next() % 16 == 0 ? 0xFFFFFFFF : 1;
+                } else {
+                    result_[0] = 0;
+                }
+                break;
+            case kCodeQuery: {
+                static constexpr std::array<std::uint32_t, 5> codes = {0x590E, 0xB3F1, 0xD3AB, 0,
+                                                                       0xFFFFFFFF};
+                const std::uint32_t code = codes[next() % codes.size()];
+                std::memcpy(std::bit_cast<void*>(static_cast<std::uintptr_t>(words_[1])), &code,
+                            sizeof code);
+                break;
             }
-            break;
-        case kCodeQuery: {
-            static constexpr std::array<std::uint32_t, 5> codes = {0x590E, 0xB3F1, 0xD3AB, 0, 0xFFFFFFFF};
-            const std::uint32_t code = codes[next() % codes.size()];
-            std::memcpy(std::bit_cast<void*>(static_cast<std::uintptr_t>(words_[1])), &code, sizeof code);
-            break;
-        }
-        case kKindKeyOf: {
-            static constexpr std::array<std::uint32_t, 6> kinds = {0, 0xEA0BCD20, 0xFFFFFFFF, 7, 8, 9};
-            result_[0] = kinds[next() % kinds.size()];
-            break;
-        }
-        case kMeasure: {
-            static constexpr std::array<float, 7> measures = {
-                0.0F, 50.0F, 50.000004F, std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY, -0.0F};
-            result_[0] = std::bit_cast<std::uint32_t>(measures[next() % measures.size()]);
-            break;
-        }
-        case kAmount: {
-            static constexpr std::array<std::int32_t, 5> amounts = {2147483647, -2147483647 - 1, 0, 20, 178956971};
-            result_[0] = static_cast<std::uint32_t>(amounts[next() % amounts.size()]);
-            break;
-        }
-        default:
-            // Yes/no answers and values: mostly small, some extreme.
-            result_[0] = edgeValue();
-            break;
+            case kKindKeyOf: {
+                static constexpr std::array<std::uint32_t, 6> kinds = {0, 0xEA0BCD20, 0xFFFFFFFF,
+                                                                       7, 8,          9};
+                result_[0] = kinds[next() % kinds.size()];
+                break;
+            }
+            case kMeasure: {
+                static constexpr std::array<float, 7> measures = {
+                    0.0F,     50.0F,     50.000004F, std::numeric_limits<float>::quiet_NaN(),
+                    INFINITY, -INFINITY, -0.0F};
+                result_[0] = std::bit_cast<std::uint32_t>(measures[next() % measures.size()]);
+                break;
+            }
+            case kAmount: {
+                static constexpr std::array<std::int32_t, 5> amounts = {2147483647, -2147483647 - 1,
+                                                                        0, 20, 178956971};
+                result_[0] = static_cast<std::uint32_t>(amounts[next() % amounts.size()]);
+                break;
+            }
+            default:
+                // Yes/no answers and values: mostly small, some extreme.
+                result_[0] = edgeValue();
+                break;
         }
         return result_.data();
     }
 
-private:
+  private:
     std::uint64_t next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 7;
@@ -146,21 +154,33 @@ private:
     std::int32_t pedHandle() {
         const std::uint64_t roll = next();
         switch (roll % 64) {
-        case 0: return 0;
-        case 1: return -1;
-        case 2: return std::numeric_limits<std::int32_t>::max();
-        case 3: return std::numeric_limits<std::int32_t>::min();
-        default: return static_cast<std::int32_t>((roll >> 8) % 300) + 2;
+            case 0:
+                return 0;
+            case 1:
+                return -1;
+            case 2:
+                return std::numeric_limits<std::int32_t>::max();
+            case 3:
+                return std::numeric_limits<std::int32_t>::min();
+            default:
+                return static_cast<std::int32_t>((roll >> 8) % 300) + 2;
         }
     }
     std::uint32_t weaponHash() {
         const std::uint64_t roll = next();
         switch (roll % 16) {
-        case 0: return 0;
-        case 1: return 0xFFFFFFFF;
-        case 2: case 3: case 4: case 5: case 6:
-            return kListedWeaponHashes[(roll >> 8) % kListedWeaponHashes.size()];
-        default: return 0x1000U + static_cast<std::uint32_t>((roll >> 8) % 24);
+            case 0:
+                return 0;
+            case 1:
+                return 0xFFFFFFFF;
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+                return kListedWeaponHashes[(roll >> 8) % kListedWeaponHashes.size()];
+            default:
+                return 0x1000U + static_cast<std::uint32_t>((roll >> 8) % 24);
         }
     }
 
@@ -188,7 +208,9 @@ int main(int argc, char** argv) {
     testhostAttach(&game);
     platform::Overrides overrides;
     overrides.monotonicNanos = [] { return fakeClock; };
-    overrides.asyncKeyState = [](std::int32_t) -> std::int16_t { return static_cast<std::int16_t>(0x8000); };
+    overrides.asyncKeyState = [](std::int32_t) -> std::int16_t {
+        return static_cast<std::int16_t>(0x8000);
+    };
     platform::setOverrides(overrides);
 
     const auto started = std::chrono::steady_clock::now();
@@ -222,7 +244,9 @@ int main(int argc, char** argv) {
                 bytesAtLastGrowth = bytes;
             } else if (game.pass > 10000 && bytes > bytesAtSample) {
                 // No new entry, yet more memory: a leak.
-                std::fprintf(stderr, "soak: memory grew by %zu bytes between passes %lld and %lld without a new ledger entry\n",
+                std::fprintf(stderr,
+                             "soak: memory grew by %zu bytes between passes %lld and %lld without "
+                             "a new ledger entry\n",
                              bytes - bytesAtSample, game.pass - 10000, game.pass);
                 return 1;
             }
@@ -231,24 +255,32 @@ int main(int argc, char** argv) {
             }
             entriesAtSample = entries;
             bytesAtSample = bytes;
-            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double elapsed =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             if (elapsed > limitSeconds) {
-                std::fprintf(stderr, "soak: over the time limit of %.0f s after %lld passes\n", limitSeconds, game.pass);
+                std::fprintf(stderr, "soak: over the time limit of %.0f s after %lld passes\n",
+                             limitSeconds, game.pass);
                 return 1;
             }
         }
     }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::size_t endBytes = heapInUse();
     const std::size_t newEntries = PedLedger.size() - firstEntries;
-    std::printf("soak: %lld passes in %.1f s (%.1f us a pass), %d item sets made and released\n", passes, elapsed,
-                elapsed * 1e6 / static_cast<double>(passes), game.setsMade);
-    std::printf("soak: ledger %zu entries (%zu after 10000 passes, last grew by pass %lld), heap %zu bytes in use\n",
-                PedLedger.size(), firstEntries, lastGrowth, endBytes);
-    std::printf("soak: %d samples 10000 passes apart without a new entry, none with more memory\n", flatSamples);
+    std::printf("soak: %lld passes in %.1f s (%.1f us a pass), %d item sets made and released\n",
+                passes, elapsed, elapsed * 1e6 / static_cast<double>(passes), game.setsMade);
+    std::printf(
+        "soak: ledger %zu entries (%zu after 10000 passes, last grew by pass %lld), heap %zu bytes "
+        "in use\n",
+        PedLedger.size(), firstEntries, lastGrowth, endBytes);
+    std::printf("soak: %d samples 10000 passes apart without a new entry, none with more memory\n",
+                flatSamples);
     if (newEntries > 0) {
-        std::printf("soak: %.1f bytes of heap per new ledger entry (passes 10000 to %lld)\n",
-                    static_cast<double>(bytesAtLastGrowth - firstBytes) / static_cast<double>(newEntries), lastGrowth);
+        std::printf(
+            "soak: %.1f bytes of heap per new ledger entry (passes 10000 to %lld)\n",
+            static_cast<double>(bytesAtLastGrowth - firstBytes) / static_cast<double>(newEntries),
+            lastGrowth);
     }
     std::printf("soak: 1 passed, 0 failed\n");
     testhostAttach(nullptr);

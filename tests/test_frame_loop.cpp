@@ -29,7 +29,7 @@ constexpr std::uint64_t kPedFlag = 0x460BC76A0E10655E;
 constexpr std::uint64_t kAmount = 0xD53343AA4FB7DD28;
 
 class FrameLoopTest : public HostTest {
-protected:
+  protected:
     void SetUp() override {
         HostTest::SetUp();
         game.set(kPlayerPed, kPlayer);
@@ -50,9 +50,16 @@ protected:
     // The calls a pass makes for a ped it accepts, from the weapon query of
     // the loop to the identifier call, leaving out processPed's own calls.
     static bool isLoopCall(const Call& call) {
-        static const std::set<std::uint64_t> loopHashes = {
-            0x3B390A939AF0B5FC, 0x710311ADF0E20730, 0x0CEDB728A1083FA7, 0xBAF20C5432058024,
-            kIdentifier, kValid1, kValid2, kValid3, 0x275A2E2C0FAB7612, 0xEE04C0AFD4EFAF0E};
+        static const std::set<std::uint64_t> loopHashes = {0x3B390A939AF0B5FC,
+                                                           0x710311ADF0E20730,
+                                                           0x0CEDB728A1083FA7,
+                                                           0xBAF20C5432058024,
+                                                           kIdentifier,
+                                                           kValid1,
+                                                           kValid2,
+                                                           kValid3,
+                                                           0x275A2E2C0FAB7612,
+                                                           0xEE04C0AFD4EFAF0E};
         return loopHashes.count(call.hash) != 0;
     }
 };
@@ -67,7 +74,8 @@ TEST_F(FrameLoopTest, EmptyAreaStillReleasesTheSetAndWaits) {
             {kPosition, {w(kPlayer), 1, 0}},
             {testhost::kWeaponQuery, {w(kPlayer), kAny, 1, 0, 0}},
             {kNewItemSet, {1}},
-            {testhost::kAreaQuery, {0x41200000, 0xC1A00000, 0x41F40000, 0x43480000, w(kItemSet), 1}},
+            {testhost::kAreaQuery,
+             {0x41200000, 0xC1A00000, 0x41F40000, 0x43480000, w(kItemSet), 1}},
             {kReleaseItemSet, {w(kItemSet)}},
         };
         EXPECT_EQ(calls(), expected) << "count " << count;
@@ -179,7 +187,7 @@ TEST_F(FrameLoopTest, PedListedTwiceIsHandledTwiceInOnePass) {
 }
 
 class HotKeyTest : public FrameLoopTest {
-protected:
+  protected:
     void SetUp() override {
         FrameLoopTest::SetUp();
         lastDropTime = clockNanos - 1'000'000'000;

@@ -54,7 +54,7 @@ constexpr std::uint64_t kKindStep1 = 0xF25DF915FA38C5F3;
 constexpr std::uint64_t kKindStep2 = 0x899A04AFCC725D04;
 
 class ProcessPedTest : public HostTest {
-protected:
+  protected:
     void SetUp() override {
         HostTest::SetUp();
         holdWeapon(kUnlisted);
@@ -208,8 +208,8 @@ TEST_F(ProcessPedTest, FirstGrantAmountIsScaledAndSaturated) {
             {kEquip, {w(kPed), 0, c.weapon}},
             {kClose, {w(kPed), 0}},
         };
-        EXPECT_EQ(grant, expected) << std::hex << c.weapon << " " << c.kind << std::dec << " "
-                                   << c.native;
+        EXPECT_EQ(grant, expected)
+            << std::hex << c.weapon << " " << c.kind << std::dec << " " << c.native;
         EXPECT_EQ(PedLedger[kPed][c.weapon].grantedAmount, c.granted);
     }
 }
@@ -226,8 +226,8 @@ TEST_F(ProcessPedTest, RefillHappensOnceUnscaledWhenBothFlagsHold) {
         bool pedFlagNow;
         bool refills;
     };
-    const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false},
-                          {false, false, false}};
+    const Case cases[] = {
+        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
     for (const Case& c : cases) {
         PedLedger.clear();
         holdWeapon(kListed);  // a scaled weapon on a doubled kind: the refill is not scaled
@@ -307,8 +307,11 @@ TEST_F(ProcessPedTest, UnlistedFallbackDropsAndHandsOverTheFirstGroupWeapon) {
     const std::vector<Case> cases = {
         {0, 0x51, 0x52, {}},
         {1, 0, 0, joined(joined({drop}, lookThrown), lookMelee)},
-        {1, 0x51, 0x52, joined(joined({drop}, lookThrown), {{kGiveWeapon, {w(kPed), 0x51, 1, 0, 0, 0}}})},
-        {1, 0, 0x52, joined(joined(joined({drop}, lookThrown), lookMelee), {{kGiveWeapon, {w(kPed), 0x52, 1, 0, 0, 0}}})},
+        {1, 0x51, 0x52,
+         joined(joined({drop}, lookThrown), {{kGiveWeapon, {w(kPed), 0x51, 1, 0, 0, 0}}})},
+        {1, 0, 0x52,
+         joined(joined(joined({drop}, lookThrown), lookMelee),
+                {{kGiveWeapon, {w(kPed), 0x52, 1, 0, 0, 0}}})},
     };
     for (const Case& c : cases) {
         PedLedger.clear();
@@ -457,11 +460,8 @@ TEST_F(ProcessPedTest, MeasureMustExceed50) {
         bool asksDirectTerms;
     };
     const Case cases[] = {
-        {50.0F, true, true},
-        {std::nanf(""), true, true},
-        {50.000004F, true, false},
-        {INFINITY, true, false},
-        {1000.0F, false, true},  // the pair does not hold
+        {50.0F, true, true},     {std::nanf(""), true, true}, {50.000004F, true, false},
+        {INFINITY, true, false}, {1000.0F, false, true},  // the pair does not hold
     };
     for (const Case& c : cases) {
         clearCalls();
@@ -492,9 +492,8 @@ TEST_F(ProcessPedTest, ListedWeaponSkipsTheConditionsAndNeverBursts) {
          {kRatioTerm1, kRatioTerm2, kRatioTerm3, kDirectTerm1, kDirectTerm2, kDropCall}) {
         EXPECT_EQ(countOf(term), 0U) << testhost::hashName(term);
     }
-    for (const std::uint64_t asked :
-         {kRatioNumerator, kRatioDenominator, kAmmoTypeOf, kPair1, kPair2, kMeasure,
-          testhost::kCodeQuery}) {
+    for (const std::uint64_t asked : {kRatioNumerator, kRatioDenominator, kAmmoTypeOf, kPair1,
+                                      kPair2, kMeasure, testhost::kCodeQuery}) {
         EXPECT_EQ(countOf(asked), 1U) << testhost::hashName(asked);
     }
 }
@@ -506,7 +505,7 @@ TEST_F(ProcessPedTest, CodeTestCountsOnlyWhenItAnswers) {
         std::uint32_t code;
         bool burst;
     };
-    const Case cases[] = {{0, 0x590E, false}, {1, 0x590E, true}, {1, 0xD3AB, true},
+    const Case cases[] = {{0, 0x590E, false}, {1, 0x590E, true},  {1, 0xD3AB, true},
                           {1, 0xB3F1, true},  {1, 0x590F, false}, {0xFFFFFFFF, 0xD3AB, true}};
     for (const Case& c : cases) {
         clearCalls();
@@ -532,7 +531,7 @@ TEST_F(ProcessPedTest, ReusedHandleFindsTheEarlierHoldersEntries) {
 }
 
 class KindStepTest : public ProcessPedTest {
-protected:
+  protected:
     void passKindTests(bool first, bool second, bool third) {
         game.setFor(kKindTest1, kUnlisted, first ? 1 : 0);
         game.setFor(kKindTest2, kUnlisted, second ? 1 : 0);

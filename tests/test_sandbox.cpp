@@ -14,6 +14,10 @@ struct BadScenario {
     std::string message;  // expected after "file.json: "
 };
 
+void PrintTo(const BadScenario& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadScenarioTest : public ::testing::TestWithParam<BadScenario> {};
 
 TEST_P(BadScenarioTest, NamesTheFileTheFieldAndWhy) {
@@ -29,22 +33,42 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"not_json", "{\"peds\": [", "not valid JSON"},
         BadScenario{"not_an_object", "[1, 2]", "(top level): expected an object"},
         BadScenario{"unknown_field", "{\"pedz\": []}", "pedz: unknown field"},
-        BadScenario{"misspelt_ped_field", "{\"peds\": [{\"handle\": 5, \"wepon\": 1}]}", "peds[0].wepon: unknown field"},
+        BadScenario{"misspelt_ped_field", "{\"peds\": [{\"handle\": 5, \"wepon\": 1}]}",
+                    "peds[0].wepon: unknown field"},
         BadScenario{"missing_handle", "{\"peds\": [{\"weapon\": 1}]}", "peds[0].handle: missing"},
-        BadScenario{"handle_too_big", "{\"peds\": [{\"handle\": 2147483648}]}", "peds[0].handle: must be at most 2147483647"},
-        BadScenario{"handle_not_a_number", "{\"peds\": [{\"handle\": \"five\"}]}", "peds[0].handle: expected a whole number"},
-        BadScenario{"bad_hash_text", "{\"peds\": [{\"handle\": 5, \"weapon\": \"0xZZ\"}]}", "peds[0].weapon: expected \"0x\" and 1 to 8 hexadecimal digits"},
-        BadScenario{"hash_too_long", "{\"peds\": [{\"handle\": 5, \"weapon\": \"0x123456789\"}]}", "peds[0].weapon: expected \"0x\""},
-        BadScenario{"negative_hash", "{\"peds\": [{\"handle\": 5, \"kind\": -1}]}", "peds[0].kind: must be between 0 and 4294967295"},
-        BadScenario{"short_position", "{\"peds\": [{\"handle\": 5, \"position\": [1, 2]}]}", "peds[0].position: expected an array of 3 values"},
-        BadScenario{"ratio_not_numbers", "{\"peds\": [{\"handle\": 5, \"conditions\": {\"ratio\": [1, true]}}]}", "peds[0].conditions.ratio[1]: expected a whole number"},
-        BadScenario{"player_handle_reused", "{\"player\": {\"handle\": 5}, \"peds\": [{\"handle\": 5}]}", "peds[0].handle: is the player's handle"},
-        BadScenario{"handle_held_twice", "{\"peds\": [{\"handle\": 5}, {\"handle\": 5, \"appearsAt\": 10}]}", "peds[1].handle: 5 is still held by peds[0]"},
-        BadScenario{"leaves_before_it_comes", "{\"peds\": [{\"handle\": 5, \"appearsAt\": 10, \"leavesAt\": 10}]}", "peds[0].leavesAt: must come after"},
-        BadScenario{"hold_backwards", "{\"player\": {\"hotKey\": [{\"from\": 10, \"to\": 5}]}}", "player.hotKey[0].to: must not come before"},
+        BadScenario{"handle_too_big", "{\"peds\": [{\"handle\": 2147483648}]}",
+                    "peds[0].handle: must be at most 2147483647"},
+        BadScenario{"handle_not_a_number", "{\"peds\": [{\"handle\": \"five\"}]}",
+                    "peds[0].handle: expected a whole number"},
+        BadScenario{"bad_hash_text", "{\"peds\": [{\"handle\": 5, \"weapon\": \"0xZZ\"}]}",
+                    "peds[0].weapon: expected \"0x\" and 1 to 8 hexadecimal digits"},
+        BadScenario{"hash_too_long", "{\"peds\": [{\"handle\": 5, \"weapon\": \"0x123456789\"}]}",
+                    "peds[0].weapon: expected \"0x\""},
+        BadScenario{"negative_hash", "{\"peds\": [{\"handle\": 5, \"kind\": -1}]}",
+                    "peds[0].kind: must be between 0 and 4294967295"},
+        BadScenario{"short_position", "{\"peds\": [{\"handle\": 5, \"position\": [1, 2]}]}",
+                    "peds[0].position: expected an array of 3 values"},
+        BadScenario{"ratio_not_numbers",
+                    "{\"peds\": [{\"handle\": 5, \"conditions\": {\"ratio\": [1, true]}}]}",
+                    "peds[0].conditions.ratio[1]: expected a whole number"},
+        BadScenario{"player_handle_reused",
+                    "{\"player\": {\"handle\": 5}, \"peds\": [{\"handle\": 5}]}",
+                    "peds[0].handle: is the player's handle"},
+        BadScenario{"handle_held_twice",
+                    "{\"peds\": [{\"handle\": 5}, {\"handle\": 5, \"appearsAt\": 10}]}",
+                    "peds[1].handle: 5 is still held by peds[0]"},
+        BadScenario{"leaves_before_it_comes",
+                    "{\"peds\": [{\"handle\": 5, \"appearsAt\": 10, \"leavesAt\": 10}]}",
+                    "peds[0].leavesAt: must come after"},
+        BadScenario{"hold_backwards", "{\"player\": {\"hotKey\": [{\"from\": 10, \"to\": 5}]}}",
+                    "player.hotKey[0].to: must not come before"},
         BadScenario{"frames_negative", "{\"frames\": -3}", "frames: must be between 0"},
-        BadScenario{"measure_text", "{\"peds\": [{\"handle\": 5, \"conditions\": {\"measure\": \"big\"}}]}", "peds[0].conditions.measure: expected a number"}),
-    [](const ::testing::TestParamInfo<BadScenario>& param) { return std::string(param.param.name); });
+        BadScenario{"measure_text",
+                    "{\"peds\": [{\"handle\": 5, \"conditions\": {\"measure\": \"big\"}}]}",
+                    "peds[0].conditions.measure: expected a number"}),
+    [](const ::testing::TestParamInfo<BadScenario>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(ScenarioTest, ReadsEveryFieldOfAPed) {
     std::string error;

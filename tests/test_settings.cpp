@@ -21,12 +21,14 @@ struct Values {
     friend bool operator==(const Values&, const Values&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const Values& v) {
-    return out << "{" << v.ammoMin << ", " << v.ammoMax << ", " << v.dropKey1 << ", "
-               << v.dropKey2 << "}";
+    return out << "{" << v.ammoMin << ", " << v.ammoMax << ", " << v.dropKey1 << ", " << v.dropKey2
+               << "}";
 }
 constexpr Values kBuiltIn = {10, 30, 164, 88};
 
-Values current() { return {AmmoMin, AmmoMax, DropKey1, DropKey2}; }
+Values current() {
+    return {AmmoMin, AmmoMax, DropKey1, DropKey2};
+}
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,7 +40,7 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 }
 
 class SettingsTest : public ::testing::Test {
-protected:
+  protected:
     // What the executable-path hook answers: a path, or a forced result.
     static inline std::string exePath;
     static inline std::uint32_t forcedResult = 0;
@@ -114,6 +116,10 @@ struct FileCase {
     Values expected;
 };
 
+void PrintTo(const FileCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SettingsFileTest : public SettingsTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(SettingsFileTest, ReadsTheValuesAndLeavesTheFileAlone) {
@@ -129,29 +135,48 @@ const std::string kSixtyThree = std::string(61, '0') + "12";
 INSTANTIATE_TEST_SUITE_P(
     Syntax, SettingsFileTest,
     ::testing::Values(
-        FileCase{"all_four", "[Settings]\nAmmoMin = 1\nAmmoMax = 2\n[Keyboard]\nDropKey1 = 3\nDropKey2 = 4\n", {1, 2, 3, 4}},
-        FileCase{"letter_case", "[keyboard]\ndropkey1 = 65\n[SETTINGS]\nAMMOMAX=7\n", {10, 7, 65, 88}},
-        FileCase{"hex_lower_and_upper", "[Keyboard]\nDropKey1 = 0x41\nDropKey2 = 0X41\n", {10, 30, 65, 65}},
+        FileCase{"all_four",
+                 "[Settings]\nAmmoMin = 1\nAmmoMax = 2\n[Keyboard]\nDropKey1 = 3\nDropKey2 = 4\n",
+                 {1, 2, 3, 4}},
+        FileCase{
+            "letter_case", "[keyboard]\ndropkey1 = 65\n[SETTINGS]\nAMMOMAX=7\n", {10, 7, 65, 88}},
+        FileCase{"hex_lower_and_upper",
+                 "[Keyboard]\nDropKey1 = 0x41\nDropKey2 = 0X41\n",
+                 {10, 30, 65, 65}},
         FileCase{"hex_prefix_alone", "[Keyboard]\nDropKey2 = 0x\n", kBuiltIn},
         FileCase{"hex_with_junk", "[Keyboard]\nDropKey2 = 0x4G\n", kBuiltIn},
         FileCase{"negative", "[Keyboard]\nDropKey2 = -5\n", {10, 30, 164, -5}},
-        FileCase{"trailing_comment", "[Settings]\nAmmoMin = 12 ; twelve\nAmmoMax = 40\n", {10, 40, 164, 88}},
+        FileCase{"trailing_comment",
+                 "[Settings]\nAmmoMin = 12 ; twelve\nAmmoMax = 40\n",
+                 {10, 40, 164, 88}},
         FileCase{"decimal_point", "[Settings]\nAmmoMin = 5.5\n", kBuiltIn},
         FileCase{"empty_value", "[Settings]\nAmmoMin =\nAmmoMax = \t\n", kBuiltIn},
-        FileCase{"sixty_three_chars", "[Settings]\nAmmoMin = " + kSixtyThree + "\n", {12, 30, 164, 88}},
+        FileCase{
+            "sixty_three_chars", "[Settings]\nAmmoMin = " + kSixtyThree + "\n", {12, 30, 164, 88}},
         FileCase{"sixty_four_chars", "[Settings]\nAmmoMin = 0" + kSixtyThree + "\n", kBuiltIn},
-        FileCase{"saturates_high", "[Settings]\nAmmoMax = 2147483648\nAmmoMin = 99999999999999\n", {2147483647, 2147483647, 164, 88}},
-        FileCase{"saturates_low", "[Settings]\nAmmoMin = -2147483649\n[Keyboard]\nDropKey1 = 0xFFFFFFFF\n", {-2147483647 - 1, 30, 2147483647, 88}},
+        FileCase{"saturates_high",
+                 "[Settings]\nAmmoMax = 2147483648\nAmmoMin = 99999999999999\n",
+                 {2147483647, 2147483647, 164, 88}},
+        FileCase{"saturates_low",
+                 "[Settings]\nAmmoMin = -2147483649\n[Keyboard]\nDropKey1 = 0xFFFFFFFF\n",
+                 {-2147483647 - 1, 30, 2147483647, 88}},
         FileCase{"empty_file", "", kBuiltIn},
         FileCase{"utf8_signature", "\xEF\xBB\xBF[Settings]\r\nAmmoMin = 3\r\n", {3, 30, 164, 88}},
-        FileCase{"duplicate_names", "[Settings]\nAmmoMin = 1\nAmmoMin = 2\n[Keyboard]\n[Settings]\nAmmoMin = 4\n", {4, 30, 164, 88}},
+        FileCase{"duplicate_names",
+                 "[Settings]\nAmmoMin = 1\nAmmoMin = 2\n[Keyboard]\n[Settings]\nAmmoMin = 4\n",
+                 {4, 30, 164, 88}},
         FileCase{"above_first_section", "AmmoMin = 5\n[Settings]\nAmmoMax = 6\n", {10, 6, 164, 88}},
         FileCase{"wrong_sections", "[Settings]\nDropKey1 = 1\n[Keyboard]\nAmmoMin = 2\n", kBuiltIn},
         FileCase{"min_above_max", "[Settings]\nAmmoMin = 40\nAmmoMax = 20\n", {40, 20, 164, 88}},
         FileCase{"only_ammo_min", "[Settings]\r\nAmmoMin = 5\r\n", {5, 30, 164, 88}},
-        FileCase{"comments_and_junk", "[Settings]\n; AmmoMin = 1\n# x\nAmmoMin = 8\nnoequals\n=9\n[ Settings ] trailing\n  AmmoMax=9\n", {8, 9, 164, 88}},
+        FileCase{"comments_and_junk",
+                 "[Settings]\n; AmmoMin = 1\n# x\nAmmoMin = 8\nnoequals\n=9\n[ Settings ] "
+                 "trailing\n  AmmoMax=9\n",
+                 {8, 9, 164, 88}},
         FileCase{"cr_only_lines", "[Settings]\rAmmoMin = 2\rAmmoMax = 3\r", {2, 3, 164, 88}},
-        FileCase{"binary_noise", std::string("[Settings]\nAmmoMin = 6\n\xFF\xFE\x01\0AmmoMax = 1\n", 36), {6, 30, 164, 88}}),
+        FileCase{"binary_noise",
+                 std::string("[Settings]\nAmmoMin = 6\n\xFF\xFE\x01\0AmmoMax = 1\n", 36),
+                 {6, 30, 164, 88}}),
     [](const ::testing::TestParamInfo<FileCase>& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsTest, UnreadableFileIsLeftUntouchedAndTheBuiltInsStay) {
