@@ -158,37 +158,33 @@ void checkLoadRegisterUnload() {
     CHECK(unregisters == 1);
 }
 
+// Loads the plug-in, runs one frame with one armed ped and unloads it again:
+// the bounds it pushed to the amount native, which come from the settings.
+std::vector<std::uint64_t> amountBoundsOfOneStart() {
+    Scene scene;
+    if (!scene.load()) {
+        return {};
+    }
+    scene.armPed(100, 0x12345678);
+    scene.game.setItems(1, {100});
+    CHECK(scene.frame());
+    const auto amount = scene.callsOf(kAmount);
+    scene.unload();
+    CHECK(amount.size() == 1);
+    return amount.empty() ? std::vector<std::uint64_t>{} : amount[0].words;
+}
+
+const std::vector<std::uint64_t> kBuiltInBounds = {10, 30};
+
 void checkSettingsFirstAndSecondStart() {
     const std::string expected = readFile(dataDir + "\\default_settings.ini");
     CHECK(expected.size() == 1152);
     CHECK(!fileExists(settingsPath()));
-    {
-        Scene scene;
-        if (!scene.load()) {
-            return CHECK(false);
-        }
-        scene.armPed(100, 0x12345678);
-        scene.game.setItems(1, {100});
-        CHECK(scene.frame());
-        CHECK(readFile(settingsPath()) == expected);
-        const auto amount = scene.callsOf(kAmount);
-        CHECK(amount.size() == 1 && amount[0].words == (std::vector<std::uint64_t>{10, 30}));
-        scene.unload();
-    }
-    {
-        // A second start reads the file it wrote and leaves it as it is.
-        Scene scene;
-        if (!scene.load()) {
-            return CHECK(false);
-        }
-        scene.armPed(100, 0x12345678);
-        scene.game.setItems(1, {100});
-        CHECK(scene.frame());
-        const auto amount = scene.callsOf(kAmount);
-        CHECK(amount.size() == 1 && amount[0].words == (std::vector<std::uint64_t>{10, 30}));
-        scene.unload();
-        CHECK(readFile(settingsPath()) == expected);
-    }
+    CHECK(amountBoundsOfOneStart() == kBuiltInBounds);
+    CHECK(readFile(settingsPath()) == expected);
+    // A second start reads the file it wrote and leaves it as it is.
+    CHECK(amountBoundsOfOneStart() == kBuiltInBounds);
+    CHECK(readFile(settingsPath()) == expected);
 }
 
 void checkSettingsTakeEffect() {
@@ -196,17 +192,7 @@ void checkSettingsTakeEffect() {
         "[Settings]\r\nAmmoMin = -3\r\nAmmoMax = 0x7FFFFFFF\r\n[Keyboard]\r\nDropKey1 = 0x41\r\n"
         "DropKey2 = 66\r\n";
     writeFile(settingsPath(), bytes);
-    Scene scene;
-    if (!scene.load()) {
-        return CHECK(false);
-    }
-    scene.armPed(100, 0x12345678);
-    scene.game.setItems(1, {100});
-    CHECK(scene.frame());
-    const auto amount = scene.callsOf(kAmount);
-    CHECK(amount.size() == 1 &&
-          amount[0].words == (std::vector<std::uint64_t>{0xFFFFFFFD, 0x7FFFFFFF}));
-    scene.unload();
+    CHECK(amountBoundsOfOneStart() == (std::vector<std::uint64_t>{0xFFFFFFFD, 0x7FFFFFFF}));
     CHECK(readFile(settingsPath()) == bytes);
 }
 
@@ -216,19 +202,7 @@ void checkLockedSettingsFileIsLeftAlone() {
     HANDLE lock = CreateFileA(settingsPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     CHECK(lock != INVALID_HANDLE_VALUE);
-    {
-        Scene scene;
-        if (!scene.load()) {
-            CloseHandle(lock);
-            return CHECK(false);
-        }
-        scene.armPed(100, 0x12345678);
-        scene.game.setItems(1, {100});
-        CHECK(scene.frame());
-        const auto amount = scene.callsOf(kAmount);
-        CHECK(amount.size() == 1 && amount[0].words == (std::vector<std::uint64_t>{10, 30}));
-        scene.unload();
-    }
+    CHECK(amountBoundsOfOneStart() == kBuiltInBounds);
     CloseHandle(lock);
     CHECK(readFile(settingsPath()) == bytes);
 }

@@ -1,26 +1,17 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: the unit tests, the
-# shipped DLL end to end under wine, the sanitizer build, the settings fuzzer
-# and the soak.
+# Builds everything and runs the whole test suite:
+#   windows   the shipped flintcache.asi end to end under wine, its tables
+#   linux     unit tests, the sandbox in both modes, the 10^6-pass soak
+#   sanitize  the unit tests and a shorter soak under ASan and UBSan
+#   fuzz      the settings reader under libFuzzer for about a minute
+# The windows preset comes first: the linux tests compare against its DLL.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-ctest --preset windows
-
-cmake --preset linux >/dev/null
-cmake --build --preset linux
-ctest --preset linux
-
-# The unit tests and a shorter soak again, under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize
-ctest --preset sanitize
-
-# The settings reader under libFuzzer for about a minute.
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-ctest --preset fuzz
+for preset in windows linux sanitize fuzz; do
+    echo "=== $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+done
