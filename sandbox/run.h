@@ -25,4 +25,17 @@ int runPlan(const RunPlan& plan);
 // The last component of a path, with either kind of separator.
 std::string baseName(const std::string& path);
 
+// A "frame N of M" line on standard error, for runs longer than a few seconds.
+class Progress {
+public:
+    explicit Progress(std::int32_t frames);
+    ~Progress();
+    void frameDone(std::int32_t frame);
+
+private:
+    std::int32_t frames_;
+    std::int64_t startedMs_;
+    std::int64_t shownMs_ = -1;
+};
+
 }  // namespace sandbox

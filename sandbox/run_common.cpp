@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -9,6 +10,30 @@ namespace sandbox {
 std::string baseName(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\");
     return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+namespace {
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+Progress::Progress(std::int32_t frames) : frames_(frames), startedMs_(nowMs()) {}
+
+Progress::~Progress() {
+    if (shownMs_ >= 0) {
+        std::fputs("\n", stderr);
+    }
+}
+
+void Progress::frameDone(std::int32_t frame) {
+    const std::int64_t now = nowMs();
+    if (now - startedMs_ > 3000 && now - shownMs_ > 500) {
+        std::fprintf(stderr, "\rframe %d of %d", frame + 1, frames_);
+        shownMs_ = now;
+    }
 }
 
 RunFacts runFacts(const RunPlan& plan) {

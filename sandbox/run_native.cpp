@@ -86,8 +86,7 @@ int runPlan(const RunPlan& plan) {
 
     using Clock = std::chrono::steady_clock;
     Clock::duration inPlugin{};
-    const auto started = Clock::now();
-    auto lastProgress = started;
+    Progress progress(plan.frames);
     for (std::int32_t frame = 0; frame < plan.frames; ++frame) {
         world.beginFrame(frame);
         const auto before = Clock::now();
@@ -98,14 +97,7 @@ int runPlan(const RunPlan& plan) {
         const auto after = Clock::now();
         inPlugin += after - before;
         world.endFrame();
-        if (after - started > std::chrono::seconds(3) &&
-            after - lastProgress > std::chrono::milliseconds(500)) {
-            std::fprintf(stderr, "\rframe %d of %d", frame + 1, plan.frames);
-            lastProgress = after;
-        }
-    }
-    if (lastProgress != started) {
-        std::fputs("\n", stderr);
+        progress.frameDone(frame);
     }
     dllEntry(module, 0);
     testhostAttach(nullptr);

@@ -114,10 +114,14 @@ int runPlan(const RunPlan& plan) {
         return 1;
     }
 
-    for (std::int32_t frame = 0; frame < plan.frames; ++frame) {
-        world.beginFrame(frame);
-        session.frame();
-        world.endFrame();
+    {
+        Progress progress(plan.frames);
+        for (std::int32_t frame = 0; frame < plan.frames; ++frame) {
+            world.beginFrame(frame);
+            session.frame();
+            world.endFrame();
+            progress.frameDone(frame);
+        }
     }
     session.unload();
     if (trace != nullptr) {
