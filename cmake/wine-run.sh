@@ -6,6 +6,8 @@ set -e
 prefix="${FLINTCACHE_WINEPREFIX:-$(cd "$(dirname "$1")" && pwd)/wineprefix}"
 mkdir -p "$prefix"
 export WINEPREFIX="$prefix"
+# wine wants a home folder; a bare CI environment may not name one.
+export HOME="${HOME:-$prefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64

@@ -29,9 +29,8 @@ int launch(const Options& options) {
     if (!options.settingsFile.empty()) {
         // The plug-in finds it where the game keeps it: beside the executable.
         extra.emplace_back(fullPath(options.settingsFile), "kvr.flintcache.ini");
-        forwarded.settingsFile = baseName(options.settingsFile);
     }
-    for (std::string* path : {&forwarded.scenarioFile, &forwarded.traceFile}) {
+    for (std::string* path : {&forwarded.scenarioFile, &forwarded.settingsFile, &forwarded.traceFile}) {
         if (!path->empty()) {
             *path = fullPath(*path);
         }

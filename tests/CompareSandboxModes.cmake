@@ -1,14 +1,22 @@
 # Runs one scenario with the real flintcache.asi under wine and with the
 # native build, and checks that both made the same calls and the same report.
-# Usage: cmake -DSANDBOX=... -DSCENARIO=... -DFRAMES=... -DWORK=... -P CompareSandboxModes.cmake
+# Usage: cmake -DSANDBOX=... -DSCENARIO=... -DFRAMES=... -DWORK=... [-DSETTINGS=file]
+#        [-DRUN_IN=folder] -P CompareSandboxModes.cmake
+# SETTINGS is given as it stands, relative to RUN_IN when that is set.
 file(MAKE_DIRECTORY ${WORK})
 set(common --frames ${FRAMES} --seed 5)
 if(SCENARIO)
     list(APPEND common --scenario ${SCENARIO})
 endif()
-execute_process(COMMAND ${SANDBOX} ${common} --trace ${WORK}/wine.jsonl
+if(SETTINGS)
+    list(APPEND common --settings ${SETTINGS})
+endif()
+if(NOT RUN_IN)
+    set(RUN_IN ${WORK})
+endif()
+execute_process(COMMAND ${SANDBOX} ${common} --trace ${WORK}/wine.jsonl WORKING_DIRECTORY ${RUN_IN}
                 OUTPUT_VARIABLE wine_report ERROR_VARIABLE wine_errors RESULT_VARIABLE wine_rc)
-execute_process(COMMAND ${SANDBOX} ${common} --native --trace ${WORK}/native.jsonl
+execute_process(COMMAND ${SANDBOX} ${common} --native --trace ${WORK}/native.jsonl WORKING_DIRECTORY ${RUN_IN}
                 OUTPUT_VARIABLE native_report ERROR_VARIABLE native_errors RESULT_VARIABLE native_rc)
 if(NOT wine_rc EQUAL 0 OR NOT native_rc EQUAL 0)
     message(FATAL_ERROR "sandbox failed: wine ${wine_rc} (${wine_errors}), native ${native_rc} (${native_errors})")
@@ -33,4 +41,7 @@ if(NOT wine_report STREQUAL native_report)
 endif()
 string(REGEX MATCHALL "\n" lines "${wine_trace}")
 list(LENGTH lines count)
+if(SETTINGS AND NOT wine_report MATCHES "settings: started from ")
+    message(FATAL_ERROR "the settings file was not used:\n${wine_report}")
+endif()
 message(STATUS "${count} host and native calls, identical in both modes")
