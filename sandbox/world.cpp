@@ -232,9 +232,9 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             }
             return;
 
-        // Is it a ped, is it there, is it alive?
+        // Does it exist, is it a ped (in this street both hold for everyone
+        // present), is it alive?
         case 0xD42BD6EB2E0F1677:
-            return yes(isPlayer || ped != nullptr);
         case 0xCF8176912DDA4EA5:
             return yes(isPlayer || ped != nullptr);
         case 0xB980061DA992779D:
