@@ -30,7 +30,8 @@ int launch(const Options& options) {
         // The plug-in finds it where the game keeps it: beside the executable.
         extra.emplace_back(fullPath(options.settingsFile), "kvr.flintcache.ini");
     }
-    for (std::string* path : {&forwarded.scenarioFile, &forwarded.settingsFile, &forwarded.traceFile}) {
+    for (std::string* path : {&forwarded.scenarioFile, &forwarded.settingsFile,
+                              &forwarded.traceFile, &forwarded.plotFile}) {
         if (!path->empty()) {
             *path = fullPath(*path);
         }

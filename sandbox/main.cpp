@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
     plan.seed = options->seed.value_or(plan.scenario.seed);
     plan.settingsFile = options->settingsFile;
     plan.traceFile = options->traceFile;
+    plan.plotFile = options->plotFile;
     if (sandbox::needsLaunch(*options)) {
         return sandbox::launch(*options);
     }

@@ -14,6 +14,8 @@ const char* const kUsage =
     "  --settings FILE       a kvr.flintcache.ini to start from (default: none, so the\n"
     "                        plug-in writes its default file)\n"
     "  --trace FILE.jsonl    write every host and native call, one JSON object a line\n"
+    "  --plot FILE.svg       draw each ped's ammunition over time, with grant, refill\n"
+    "                        and drop markers\n"
     "  --native              run the plug-in's code linked into this program instead of\n"
     "                        the real flintcache.asi under wine (fast, for long runs)\n"
     "  --help                this text\n";
@@ -58,6 +60,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (arg == "--trace") {
             if (!value(options.traceFile)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--plot") {
+            if (!value(options.plotFile)) {
                 return std::nullopt;
             }
         } else if (arg == "--windows-build") {
@@ -108,6 +114,9 @@ std::vector<std::string> optionArguments(const Options& options) {
     }
     if (!options.traceFile.empty()) {
         args.insert(args.end(), {"--trace", options.traceFile});
+    }
+    if (!options.plotFile.empty()) {
+        args.insert(args.end(), {"--plot", options.plotFile});
     }
     return args;
 }

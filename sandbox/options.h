@@ -13,6 +13,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::string settingsFile;  // empty: start without a settings file
     std::string traceFile;
+    std::string plotFile;
     bool native = false;
     bool inPlace = false;      // Windows: already running in a fresh folder
     std::string windowsBuild;  // Linux: where sandbox.exe and the DLLs are

@@ -43,11 +43,7 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
         const char* listed = ped.spec.weapon == 0                  ? ""
                              : isListedWeaponHash(ped.spec.weapon) ? "yes"
                                                                    : "no";
-        std::int32_t ammo = 0;
-        if (ped.spec.weapon != 0) {
-            const auto rounds = ped.ammo.find(world.weaponAmmoType(ped.spec.weapon));
-            ammo = rounds != ped.ammo.end() ? rounds->second : 0;
-        }
+        const std::int32_t ammo = world.ammoOf(ped);
         const std::string grant = s.granted ? std::to_string(s.firstGrant) : "-";
         std::snprintf(line, sizeof line,
                       "%-8s %-10s %-6s %-10s %6s %7s %6s %6s %8s %9s %5s %6s%s\n", name.c_str(),

@@ -6,6 +6,7 @@
 
 #include "sandbox/options.h"
 #include "sandbox/scenario.h"
+#include "sandbox/world.h"
 
 namespace sandbox {
 
@@ -15,7 +16,11 @@ struct RunPlan {
     std::uint64_t seed = 0;
     std::string settingsFile;  // empty: none
     std::string traceFile;     // empty: none
+    std::string plotFile;      // empty: none
 };
+
+// The report, and the plot when one was asked for; the exit code.
+int finishRun(const World& world, const RunPlan& plan);
 
 // Runs the plan and prints the report; returns the process exit code.
 // Native: the plug-in's code linked into this program. Windows: the real
@@ -27,12 +32,12 @@ std::string baseName(const std::string& path);
 
 // A "frame N of M" line on standard error, for runs longer than a few seconds.
 class Progress {
-public:
+  public:
     explicit Progress(std::int32_t frames);
     ~Progress();
     void frameDone(std::int32_t frame);
 
-private:
+  private:
     std::int32_t frames_;
     std::int64_t startedMs_;
     std::int64_t shownMs_ = -1;

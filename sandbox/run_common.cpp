@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "sandbox/plot.h"
 #include "sandbox/report.h"
 #include "sandbox/run.h"
 
@@ -44,6 +45,18 @@ RunFacts runFacts(const RunPlan& plan) {
                          ? "none at the start, so the plug-in wrote its default file"
                          : "started from " + baseName(plan.settingsFile);
     return facts;
+}
+
+int finishRun(const World& world, const RunPlan& plan) {
+    printReport(world, runFacts(plan), std::cout);
+    if (!plan.plotFile.empty()) {
+        std::string error;
+        if (!writePlot(world, plan.frames, plan.plotFile, error)) {
+            std::cerr << "error: " << error << "\n";
+            return 2;
+        }
+    }
+    return 0;
 }
 
 }  // namespace sandbox

@@ -18,8 +18,6 @@
 
 namespace sandbox {
 
-RunFacts runFacts(const RunPlan& plan);
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,6 +68,9 @@ int runPlan(const RunPlan& plan) {
     }
 
     World world(plan.scenario, plan.seed);
+    if (!plan.plotFile.empty()) {
+        world.keepHistory();
+    }
     WorldHost host(world);
     host.setTrace(trace);
     activeWorld = &world;
@@ -107,7 +108,7 @@ int runPlan(const RunPlan& plan) {
     }
     fs::remove_all(gameFolder);
 
-    printReport(world, runFacts(plan), std::cout);
+    const int code = finishRun(world, plan);
     if (plan.frames > 0) {
         const double micros =
             std::chrono::duration<double, std::micro>(inPlugin).count() / plan.frames;
@@ -115,7 +116,7 @@ int runPlan(const RunPlan& plan) {
             "\nnative run: %.1f us per frame in the plug-in (with the simulated game's answers)\n",
             micros);
     }
-    return 0;
+    return code;
 }
 
 }  // namespace sandbox

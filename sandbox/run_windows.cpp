@@ -13,8 +13,6 @@
 
 namespace sandbox {
 
-RunFacts runFacts(const RunPlan& plan);
-
 namespace {
 
 const World* activeWorld = nullptr;
@@ -81,6 +79,9 @@ int runPlan(const RunPlan& plan) {
         }
     }
     World world(plan.scenario, plan.seed);
+    if (!plan.plotFile.empty()) {
+        world.keepHistory();
+    }
     activeWorld = &world;
     WorldHost host(world);
     host.setTrace(trace);
@@ -131,8 +132,7 @@ int runPlan(const RunPlan& plan) {
         std::cerr << "error: flintcache.asi did not unregister its script\n";
         return 1;
     }
-    printReport(world, runFacts(plan), std::cout);
-    return 0;
+    return finishRun(world, plan);
 }
 
 }  // namespace sandbox

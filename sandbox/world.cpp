@@ -105,7 +105,20 @@ void World::beginFrame(std::int32_t frame) {
     }
 }
 
+std::int32_t World::ammoOf(const PedState& ped) const {
+    if (ped.spec.weapon == 0) {
+        return 0;
+    }
+    const auto rounds = ped.ammo.find(weaponAmmoType(ped.spec.weapon));
+    return rounds != ped.ammo.end() ? rounds->second : 0;
+}
+
 void World::endFrame() {
+    if (keepHistory_) {
+        for (PedState& ped : peds_) {
+            ped.history.ammo.push_back(ammoOf(ped));
+        }
+    }
     for (PedState& ped : peds_) {
         if (!ped.present || !ped.alive) {
             continue;
@@ -147,6 +160,9 @@ void World::noteDrop(PedState& ped, std::int32_t n) {
     ped.weapon = 0;  // the weapon falls to the ground
     ped.rearmAt = frame_ + kPickUpAfterFrames;
     ++ped.stats.drops;
+    if (keepHistory_) {
+        ped.history.drops.push_back(frame_);
+    }
     if (ped.burstLeft > 0) {
         --ped.burstLeft;
         if (n != 0) {
@@ -356,6 +372,9 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                 std::int32_t& rounds = ped->ammo[weaponAmmoType(asHash(word(1)))];
                 rounds = static_cast<std::int32_t>(
                     std::clamp<std::int64_t>(std::int64_t{rounds} + amount, 0, 2147483647));
+                if (keepHistory_) {
+                    ped->history.grants.push_back(frame_);
+                }
                 if (!ped->stats.granted) {
                     ped->stats.granted = true;
                     ped->stats.firstGrant = amount;
@@ -370,6 +389,9 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                     std::clamp<std::int64_t>(std::int64_t{rounds} + asInt(word(2)), 0, 2147483647));
                 if (!ped->grantPending) {
                     ++ped->stats.refills;
+                    if (keepHistory_) {
+                        ped->history.refills.push_back(frame_);
+                    }
                 }
                 ped->grantPending = false;
             }

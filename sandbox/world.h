@@ -32,6 +32,15 @@ struct PedStats {
     int kindSteps = 0;
 };
 
+// What the plot shows of one ped: its ammunition once a frame and the frames
+// of its grants, refills and drops. Kept only when asked for.
+struct PedHistory {
+    std::vector<std::int32_t> ammo;
+    std::vector<std::int32_t> grants;
+    std::vector<std::int32_t> refills;
+    std::vector<std::int32_t> drops;
+};
+
 struct PedState {
     PedSpec spec;
     int incarnation = 1;  // how many peds have had this handle, this one included
@@ -46,6 +55,7 @@ struct PedState {
     bool burstCounts = false;
     bool grantPending = false;  // a first grant's ammunition call is next
     std::int32_t rearmAt = -1;  // frame at which a dropped weapon is picked up again
+    PedHistory history;
 };
 
 // Native calls the world can tell apart, for the trace.
@@ -67,6 +77,10 @@ class World {
                 CallNotes& notes);
 
     bool keyDown(std::int32_t virtualKey) const;
+    // Keep each ped's history for a plot.
+    void keepHistory() { keepHistory_ = true; }
+    // The ped's ammunition for the weapon it started with.
+    std::int32_t ammoOf(const PedState& ped) const;
     std::int32_t frame() const { return frame_; }
     // Simulated time: 16.7 ms per frame (just under 60 frames a second).
     static constexpr std::int64_t kFrameNanos = 16'700'000;
@@ -90,6 +104,7 @@ class World {
     std::mt19937_64 random_;
     std::vector<PedState> peds_;
     std::int32_t frame_ = 0;
+    bool keepHistory_ = false;
 
     std::uint32_t playerWeapon_ = 0;
     std::int32_t playerRearmAt_ = -1;

@@ -1,7 +1,7 @@
 # Runs one scenario with the real flintcache.asi under wine and with the
 # native build, and checks that both made the same calls and the same report.
 # Usage: cmake -DSANDBOX=... -DSCENARIO=... -DFRAMES=... -DWORK=... [-DSETTINGS=file]
-#        [-DRUN_IN=folder] -P CompareSandboxModes.cmake
+#        [-DRUN_IN=folder] [-DPLOT=ON] -P CompareSandboxModes.cmake
 # SETTINGS is given as it stands, relative to RUN_IN when that is set.
 file(MAKE_DIRECTORY ${WORK})
 set(common --frames ${FRAMES} --seed 5)
@@ -14,9 +14,15 @@ endif()
 if(NOT RUN_IN)
     set(RUN_IN ${WORK})
 endif()
-execute_process(COMMAND ${SANDBOX} ${common} --trace ${WORK}/wine.jsonl WORKING_DIRECTORY ${RUN_IN}
+set(wine_extra "")
+set(native_extra "")
+if(PLOT)
+    set(wine_extra --plot ${WORK}/wine.svg)
+    set(native_extra --plot ${WORK}/native.svg)
+endif()
+execute_process(COMMAND ${SANDBOX} ${common} ${wine_extra} --trace ${WORK}/wine.jsonl WORKING_DIRECTORY ${RUN_IN}
                 OUTPUT_VARIABLE wine_report ERROR_VARIABLE wine_errors RESULT_VARIABLE wine_rc)
-execute_process(COMMAND ${SANDBOX} ${common} --native --trace ${WORK}/native.jsonl WORKING_DIRECTORY ${RUN_IN}
+execute_process(COMMAND ${SANDBOX} ${common} ${native_extra} --native --trace ${WORK}/native.jsonl WORKING_DIRECTORY ${RUN_IN}
                 OUTPUT_VARIABLE native_report ERROR_VARIABLE native_errors RESULT_VARIABLE native_rc)
 if(NOT wine_rc EQUAL 0 OR NOT native_rc EQUAL 0)
     message(FATAL_ERROR "sandbox failed: wine ${wine_rc} (${wine_errors}), native ${native_rc} (${native_errors})")
@@ -41,6 +47,13 @@ if(NOT wine_report STREQUAL native_report)
 endif()
 string(REGEX MATCHALL "\n" lines "${wine_trace}")
 list(LENGTH lines count)
+if(PLOT)
+    file(READ ${WORK}/wine.svg wine_plot)
+    file(READ ${WORK}/native.svg native_plot)
+    if(NOT wine_plot MATCHES "^<svg" OR NOT wine_plot STREQUAL native_plot)
+        message(FATAL_ERROR "the plots differ or are no SVG")
+    endif()
+endif()
 if(SETTINGS AND NOT wine_report MATCHES "settings: started from ")
     message(FATAL_ERROR "the settings file was not used:\n${wine_report}")
 endif()
