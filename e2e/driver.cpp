@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "testhost/natives.h"
 #include "testhost/plugin_session.h"
 #include "testhost/recording_host.h"
 #include "testhost/scripted_game.h"
 
 namespace {
+
+using namespace natives;
 
 using testhost::HostEvent;
 
@@ -56,9 +59,6 @@ std::string settingsPath() {
 }
 
 constexpr std::int32_t kPlayer = 7;
-constexpr std::uint64_t kAmount = 0xD53343AA4FB7DD28;
-constexpr std::uint64_t kDropCall = 0xCEF4C65DE502D367;
-constexpr std::uint64_t kDropForbidden = 0x792E3EF76C911959;
 
 // A host whose game is scripted by tables, with the plug-in loaded into it.
 struct Scene {
@@ -133,8 +133,8 @@ struct Scene {
              {0xD42BD6EB2E0F1677, 0xCF8176912DDA4EA5, 0xB980061DA992779D}) {
             game.setFor(valid, word, 1);
         }
-        game.setFor(testhost::kWeaponQuery, word, 1);
-        game.setOut(testhost::kWeaponQuery, word, weapon);
+        game.setFor(natives::kWeaponQuery, word, 1);
+        game.setOut(natives::kWeaponQuery, word, weapon);
     }
 };
 
@@ -220,7 +220,7 @@ void checkScene() {
     scene.armPed(100, kListed);
     scene.armPed(101, kUnlisted);
     scene.armPed(102, 0);
-    scene.game.setFor(testhost::kWeaponQuery, 102, 0);
+    scene.game.setFor(natives::kWeaponQuery, 102, 0);
     scene.game.setItems(4, {100, 101, kPlayer, 102});
     scene.game.setFor(0x460BC76A0E10655E, 100, 1);  // pedFlag of the listed ped
     scene.game.setFor(0xEF3A8772F085B4AA, 101, 1);  // ratio-gated drop for 101
@@ -290,7 +290,7 @@ void checkHotKey() {
     writeFile(settingsPath(), "[Keyboard]\r\nDropKey1 = 0x41\r\nDropKey2 = 0x42\r\n");
     KeysReleased release{{0x41, 0x42, VK_LMENU, 0x58}};
     Scene scene;
-    scene.game.setOut(testhost::kWeaponQuery, kPlayer, 0xBEEF);
+    scene.game.setOut(natives::kWeaponQuery, kPlayer, 0xBEEF);
     LARGE_INTEGER loaded;
     QueryPerformanceCounter(&loaded);
     if (!scene.load()) {

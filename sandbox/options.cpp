@@ -1,6 +1,7 @@
 #include "sandbox/options.h"
 
 #include <charconv>
+#include <utility>
 
 namespace sandbox {
 
@@ -29,6 +30,23 @@ bool parseNumber(const std::string& text, T& value) {
     return problem == std::errc() && stop == end;
 }
 
+// The options that name a file or folder, and where each goes.
+std::string Options::*pathOption(const std::string& arg) {
+    static const std::pair<const char*, std::string Options::*> paths[] = {
+        {"--scenario", &Options::scenarioFile},
+        {"--settings", &Options::settingsFile},
+        {"--trace", &Options::traceFile},
+        {"--plot", &Options::plotFile},
+        {"--windows-build", &Options::windowsBuild},
+    };
+    for (const auto& [name, member] : paths) {
+        if (arg == name) {
+            return member;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -50,24 +68,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             options.native = true;
         } else if (arg == "--in-place") {
             options.inPlace = true;
-        } else if (arg == "--scenario") {
-            if (!value(options.scenarioFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--settings") {
-            if (!value(options.settingsFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--trace") {
-            if (!value(options.traceFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--plot") {
-            if (!value(options.plotFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == "--windows-build") {
-            if (!value(options.windowsBuild)) {
+        } else if (std::string Options::*path = pathOption(arg)) {
+            if (!value(options.*path)) {
                 return std::nullopt;
             }
         } else if (arg == "--frames") {

@@ -5,6 +5,8 @@
 
 namespace testhost {
 
+using namespace natives;
+
 void ScriptedGame::setFloatFor(std::uint64_t hash, std::uint64_t first, float value) {
     setFor(hash, first, std::bit_cast<std::uint32_t>(value));
 }

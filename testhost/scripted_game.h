@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "testhost/natives.h"
 #include "testhost/recording_host.h"
 
 namespace testhost {
@@ -62,13 +63,5 @@ class ScriptedGame {
 inline std::uint32_t itemHandle(std::int32_t index) {
     return 0x10000U + static_cast<std::uint32_t>(index);
 }
-
-// Natives the scripted game treats specially.
-inline constexpr std::uint64_t kAreaQuery = 0x59B57C4B06531E1E;
-inline constexpr std::uint64_t kItemAtIndex = 0x275A2E2C0FAB7612;
-inline constexpr std::uint64_t kPedOfItem = 0xEE04C0AFD4EFAF0E;
-inline constexpr std::uint64_t kWeaponQuery = 0x3A87E44BB9A01D54;
-inline constexpr std::uint64_t kCodeQuery = 0xD75960F6BD9EA49C;
-inline constexpr std::uint64_t kGroupNameHash = 0xFD340785ADF8CFB7;
 
 }  // namespace testhost

@@ -21,18 +21,11 @@
 #include "peds/weapon_list.h"
 #include "platform/posix_overrides.h"
 #include "testhost/host_backend.h"
+#include "testhost/natives.h"
 
 namespace {
 
-constexpr std::uint64_t kNewItemSet = 0xA1AF16083320065A;
-constexpr std::uint64_t kReleaseItemSet = 0x712BC69F10549B92;
-constexpr std::uint64_t kAreaQuery = 0x59B57C4B06531E1E;
-constexpr std::uint64_t kPedOfItem = 0xEE04C0AFD4EFAF0E;
-constexpr std::uint64_t kWeaponQuery = 0x3A87E44BB9A01D54;
-constexpr std::uint64_t kCodeQuery = 0xD75960F6BD9EA49C;
-constexpr std::uint64_t kKindKeyOf = 0xD42514C182121C23;
-constexpr std::uint64_t kMeasure = 0xFB6BA510A533DF81;
-constexpr std::uint64_t kAmount = 0xD53343AA4FB7DD28;
+using namespace natives;
 
 [[noreturn]] void fail(const char* what, long long pass) {
     std::fprintf(stderr, "soak: pass %lld: %s\n", pass, what);

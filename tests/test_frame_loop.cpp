@@ -3,10 +3,13 @@
 #include "peds/frame_loop.h"
 #include "peds/ped_ledger.h"
 #include "settings/settings.h"
+#include "testhost/natives.h"
 #include "tests/host_fixture.h"
 
 namespace flintcache_test {
 namespace {
+
+using namespace natives;
 
 using testhost::HostEvent;
 
@@ -15,19 +18,6 @@ constexpr std::int32_t kItemSet = 0x55;
 constexpr std::int32_t kPed = 101;
 constexpr std::uint32_t kWeapon = 0x12345678;  // not a listed weapon
 
-constexpr std::uint64_t kPlayerPed = 0x096275889B8E0EE0;
-constexpr std::uint64_t kPosition = 0xA86D5F069399F44D;
-constexpr std::uint64_t kNewItemSet = 0xA1AF16083320065A;
-constexpr std::uint64_t kReleaseItemSet = 0x712BC69F10549B92;
-constexpr std::uint64_t kDropForbidden = 0x792E3EF76C911959;
-constexpr std::uint64_t kDropCall = 0xCEF4C65DE502D367;
-constexpr std::uint64_t kValid1 = 0xD42BD6EB2E0F1677;
-constexpr std::uint64_t kValid2 = 0xCF8176912DDA4EA5;
-constexpr std::uint64_t kValid3 = 0xB980061DA992779D;
-constexpr std::uint64_t kIdentifier = 0x1913FE4CBF41C463;
-constexpr std::uint64_t kPedFlag = 0x460BC76A0E10655E;
-constexpr std::uint64_t kAmount = 0xD53343AA4FB7DD28;
-
 class FrameLoopTest : public HostTest {
   protected:
     void SetUp() override {
@@ -35,7 +25,7 @@ class FrameLoopTest : public HostTest {
         game.set(kPlayerPed, kPlayer);
         game.setVector(kPosition, 10.0F, -20.0F, 30.5F);
         game.set(kNewItemSet, kItemSet);
-        game.setOut(testhost::kWeaponQuery, kPlayer, 0xAAAA0001);
+        game.setOut(natives::kWeaponQuery, kPlayer, 0xAAAA0001);
         game.setItems(0, {});
     }
 
@@ -43,8 +33,8 @@ class FrameLoopTest : public HostTest {
         for (const std::uint64_t hash : {kValid1, kValid2, kValid3}) {
             game.setFor(hash, w(ped), 1);
         }
-        game.setFor(testhost::kWeaponQuery, w(ped), 1);
-        game.setOut(testhost::kWeaponQuery, w(ped), weapon);
+        game.setFor(natives::kWeaponQuery, w(ped), 1);
+        game.setOut(natives::kWeaponQuery, w(ped), weapon);
     }
 
     // The calls a pass makes for a ped it accepts, from the weapon query of
@@ -72,10 +62,9 @@ TEST_F(FrameLoopTest, EmptyAreaStillReleasesTheSetAndWaits) {
         const std::vector<Call> expected = {
             {kPlayerPed, {}},
             {kPosition, {w(kPlayer), 1, 0}},
-            {testhost::kWeaponQuery, {w(kPlayer), kAny, 1, 0, 0}},
+            {natives::kWeaponQuery, {w(kPlayer), kAny, 1, 0, 0}},
             {kNewItemSet, {1}},
-            {testhost::kAreaQuery,
-             {0x41200000, 0xC1A00000, 0x41F40000, 0x43480000, w(kItemSet), 1}},
+            {natives::kAreaQuery, {0x41200000, 0xC1A00000, 0x41F40000, 0x43480000, w(kItemSet), 1}},
             {kReleaseItemSet, {w(kItemSet)}},
         };
         EXPECT_EQ(calls(), expected) << "count " << count;
@@ -148,7 +137,7 @@ TEST_F(FrameLoopTest, FailingValidityTestEndsThePedThere) {
 TEST_F(FrameLoopTest, PlayerAndUnarmedPedsAreSkippedAfterTheirChecks) {
     armPed(kPlayer, 0xAAAA0001);
     armPed(kPed, kWeapon);
-    game.setFor(testhost::kWeaponQuery, w(kPed), 0);  // unarmed
+    game.setFor(natives::kWeaponQuery, w(kPed), 0);  // unarmed
     game.setItems(2, {kPlayer, kPed});
     runFramePass();
     std::vector<Call> perPed;
@@ -159,14 +148,14 @@ TEST_F(FrameLoopTest, PlayerAndUnarmedPedsAreSkippedAfterTheirChecks) {
         }
     }
     const std::vector<Call> expected = {
-        {testhost::kWeaponQuery, {w(kPlayer), kAny, 1, 0, 0}},  // the pass's own query
+        {natives::kWeaponQuery, {w(kPlayer), kAny, 1, 0, 0}},  // the pass's own query
         {kValid1, {w(kPlayer)}},
         {kValid2, {w(kPlayer)}},
         {kValid3, {w(kPlayer)}},
         {kValid1, {w(kPed)}},
         {kValid2, {w(kPed)}},
         {kValid3, {w(kPed)}},
-        {testhost::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
+        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
     };
     EXPECT_EQ(perPed, expected);
     EXPECT_EQ(PedLedger.size(), 0U);
@@ -281,7 +270,7 @@ TEST_F(HotKeyTest, IdleForTheFirst200MsAfterLoad) {
 TEST_F(HotKeyTest, PlayerWeaponSlotKeepsTheLastHashWritten) {
     keysDown = {164, 88};
     pass();
-    game.setOut(testhost::kWeaponQuery, kPlayer, 0xBBBB0002);
+    game.setOut(natives::kWeaponQuery, kPlayer, 0xBBBB0002);
     pass(300);
     const std::vector<Call> asked = callsOf(kDropForbidden);
     ASSERT_EQ(asked.size(), 2U);

@@ -5,10 +5,13 @@
 #include "peds/kind_step.h"
 #include "peds/ped_ledger.h"
 #include "peds/process_ped.h"
+#include "testhost/natives.h"
 #include "tests/host_fixture.h"
 
 namespace flintcache_test {
 namespace {
+
+using namespace natives;
 
 constexpr std::int32_t kPed = 200;
 constexpr std::uint32_t kUnlisted = 0x12345678;
@@ -19,39 +22,6 @@ constexpr std::uint32_t kKind = 0x1111;
 constexpr std::uint32_t kDoubledKind = 0xEA0BCD20;
 constexpr std::uint32_t kThrownGroup = 0x7001;
 constexpr std::uint32_t kMeleeGroup = 0x7002;
-
-constexpr std::uint64_t kRatioNumerator = 0x82368787EA73C0F7;
-constexpr std::uint64_t kRatioDenominator = 0x15D757606D170C3C;
-constexpr std::uint64_t kAmmoTypeOf = 0x5C2EA6C44F515F34;
-constexpr std::uint64_t kPair1 = 0x695D7C26DE65C423;
-constexpr std::uint64_t kPair2 = 0x9934E9C42D52D87E;
-constexpr std::uint64_t kMeasure = 0xFB6BA510A533DF81;
-constexpr std::uint64_t kRatioTerm1 = 0xEF3A8772F085B4AA;
-constexpr std::uint64_t kRatioTerm2 = 0x3BDFCF25B58B0415;
-constexpr std::uint64_t kRatioTerm3 = 0x0E99E3BF11BB6367;
-constexpr std::uint64_t kDirectTerm1 = 0x3317DEDB88C95038;
-constexpr std::uint64_t kDirectTerm2 = 0xD839450756ED5A80;
-constexpr std::uint64_t kBurstPrelude = 0x78030C7867D8B9B6;
-constexpr std::uint64_t kDropCall = 0xCEF4C65DE502D367;
-constexpr std::uint64_t kKindOf = 0xDA76A9F39210D365;
-constexpr std::uint64_t kKindKeyOf = 0xD42514C182121C23;
-constexpr std::uint64_t kAmount = 0xD53343AA4FB7DD28;
-constexpr std::uint64_t kGrantAmmoType = 0xB6CFEC32E3742779;
-constexpr std::uint64_t kGrantWeaponAmmo = 0xDCD2A934D65CB497;
-constexpr std::uint64_t kAddAmmo = 0x5FD1E1F011E76D7E;
-constexpr std::uint64_t kEquip = 0x3EDCB0505123623B;
-constexpr std::uint64_t kClose = 0xFBAA1E06B6BCA741;
-constexpr std::uint64_t kAmmoTest = 0x39D22031557946C1;
-constexpr std::uint64_t kPedFlag = 0x460BC76A0E10655E;
-constexpr std::uint64_t kFallbackStep = 0xA21C51255B205245;
-constexpr std::uint64_t kWeaponTest = 0x0556E9D2ECF39D01;
-constexpr std::uint64_t kGroupWeapon = 0x9F67929D98E7C6E8;
-constexpr std::uint64_t kGiveWeapon = 0xADF692B254977C0C;
-constexpr std::uint64_t kKindTest1 = 0x705BE297EEBDB95D;
-constexpr std::uint64_t kKindTest2 = 0x959383DCD42040DA;
-constexpr std::uint64_t kKindTest3 = 0x30E7C16B12DA8211;
-constexpr std::uint64_t kKindStep1 = 0xF25DF915FA38C5F3;
-constexpr std::uint64_t kKindStep2 = 0x899A04AFCC725D04;
 
 class ProcessPedTest : public HostTest {
   protected:
@@ -69,8 +39,8 @@ class ProcessPedTest : public HostTest {
     }
 
     void holdWeapon(std::uint32_t weapon) {
-        game.setFor(testhost::kWeaponQuery, w(kPed), 1);
-        game.setOut(testhost::kWeaponQuery, w(kPed), weapon);
+        game.setFor(natives::kWeaponQuery, w(kPed), 1);
+        game.setOut(natives::kWeaponQuery, w(kPed), weapon);
     }
     void setKind(std::uint32_t kindKey) {
         game.setFor(kKindOf, w(kPed), kKindValue);
@@ -124,7 +94,7 @@ std::vector<Call> joined(std::vector<Call> a, const std::vector<Call>& b) {
 TEST_F(ProcessPedTest, FirstCallMakesEveryQueryThenTheGrant) {
     processPed(kPed, 10, 30, true);
     const std::vector<Call> expected = {
-        {testhost::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
+        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
         {kRatioNumerator, {w(kPed)}},
         {kRatioDenominator, {w(kPed), 1}},
         {kAmmoTypeOf, {kUnlisted}},
@@ -135,9 +105,9 @@ TEST_F(ProcessPedTest, FirstCallMakesEveryQueryThenTheGrant) {
         {kRatioTerm3, {w(kPed)}},
         {kDirectTerm1, {w(kPed), 1}},
         {kDirectTerm2, {w(kPed)}},
-        {testhost::kCodeQuery, {w(kPed), kAny}},
+        {natives::kCodeQuery, {w(kPed), kAny}},
         // the kind step
-        {testhost::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
+        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
         {kKindOf, {w(kPed)}},
         {kKindKeyOf, {kKindValue}},
         {kKindTest1, {kUnlisted}},
@@ -162,10 +132,10 @@ TEST_F(ProcessPedTest, FirstCallMakesEveryQueryThenTheGrant) {
 }
 
 TEST_F(ProcessPedTest, UnarmedPedCostsOneQueryAndNoEntry) {
-    game.setFor(testhost::kWeaponQuery, w(kPed), 0);
+    game.setFor(natives::kWeaponQuery, w(kPed), 0);
     processPed(kPed, 10, 30, true);
     ASSERT_EQ(calls().size(), 1U);
-    EXPECT_EQ(calls()[0].hash, testhost::kWeaponQuery);
+    EXPECT_EQ(calls()[0].hash, natives::kWeaponQuery);
     EXPECT_EQ(PedLedger.size(), 0U);
 }
 
@@ -296,11 +266,11 @@ TEST_F(ProcessPedTest, UnlistedFallbackDropsAndHandsOverTheFirstGroupWeapon) {
         std::vector<Call> tail;  // after the weapon test
     };
     const std::vector<Call> lookThrown = {
-        {testhost::kGroupNameHash, {kAny}},
+        {natives::kGroupNameHash, {kAny}},
         {kGroupWeapon, {w(kPed), kThrownGroup, 0, 1}},
     };
     const std::vector<Call> lookMelee = {
-        {testhost::kGroupNameHash, {kAny}},
+        {natives::kGroupNameHash, {kAny}},
         {kGroupWeapon, {w(kPed), kMeleeGroup, 0, 1}},
     };
     const Call drop = {kDropCall, {w(kPed), 1, 0, 1, 1}};
@@ -350,10 +320,10 @@ TEST_F(ProcessPedTest, ListedFallbackHandsOverBothGroupWeaponsEvenWhenNone) {
             {kPedFlag, {w(kPed)}},
             {kWeaponTest, {kListed}},
             {kFallbackStep, {w(kPed), 0, 1, 0, 0}},
-            {testhost::kGroupNameHash, {kAny}},
+            {natives::kGroupNameHash, {kAny}},
             {kGroupWeapon, {w(kPed), kThrownGroup, 0, 1}},
             {kGiveWeapon, {w(kPed), 0, 1, 0, 0, 0}},
-            {testhost::kGroupNameHash, {kAny}},
+            {natives::kGroupNameHash, {kAny}},
             {kGroupWeapon, {w(kPed), kMeleeGroup, 0, 1}},
             {kGiveWeapon, {w(kPed), 0x52, 1, 0, 0, 0}},
         };
@@ -365,7 +335,7 @@ TEST_F(ProcessPedTest, GroupNamesAreHashedFromTheirText) {
     std::vector<std::string> names;
     host.responder = [this, &names](std::uint64_t hash, const std::vector<std::uint64_t>& words,
                                     testhost::ResultWords& result) {
-        if (hash == testhost::kGroupNameHash) {
+        if (hash == natives::kGroupNameHash) {
             names.emplace_back(std::bit_cast<const char*>(static_cast<std::uintptr_t>(words[0])));
         }
         game.answer(hash, words, result);
@@ -404,8 +374,8 @@ TEST_F(ProcessPedTest, BurstsFollowTheirConditionsInOrder) {
         for (const std::uint64_t term : {kDirectTerm1, kDirectTerm2}) {
             g.setFor(term, w(kPed), term == c.directTerm ? 1 : 0);
         }
-        g.setFor(testhost::kCodeQuery, w(kPed), c.code ? 1 : 0);
-        g.setOut(testhost::kCodeQuery, w(kPed), 0xB3F1);
+        g.setFor(natives::kCodeQuery, w(kPed), c.code ? 1 : 0);
+        g.setOut(natives::kCodeQuery, w(kPed), 0xB3F1);
         g.setFor(kPair1, w(kPed), c.pairAndMeasure ? 1 : 0);
         g.setFor(kPair2, w(kPed), c.pairAndMeasure ? 1 : 0);
         g.setFloatFor(kMeasure, w(kPed), c.pairAndMeasure ? 50.5F : 0.0F);
@@ -481,8 +451,8 @@ TEST_F(ProcessPedTest, ListedWeaponSkipsTheConditionsAndNeverBursts) {
          {kRatioTerm1, kRatioTerm2, kRatioTerm3, kDirectTerm1, kDirectTerm2}) {
         game.setFor(term, w(kPed), 1);
     }
-    game.setFor(testhost::kCodeQuery, w(kPed), 1);
-    game.setOut(testhost::kCodeQuery, w(kPed), 0x590E);
+    game.setFor(natives::kCodeQuery, w(kPed), 1);
+    game.setOut(natives::kCodeQuery, w(kPed), 0x590E);
     game.setFor(kPair1, w(kPed), 1);
     game.setFor(kPair2, w(kPed), 1);
     game.setFloatFor(kMeasure, w(kPed), 99.0F);
@@ -493,7 +463,7 @@ TEST_F(ProcessPedTest, ListedWeaponSkipsTheConditionsAndNeverBursts) {
         EXPECT_EQ(countOf(term), 0U) << testhost::hashName(term);
     }
     for (const std::uint64_t asked : {kRatioNumerator, kRatioDenominator, kAmmoTypeOf, kPair1,
-                                      kPair2, kMeasure, testhost::kCodeQuery}) {
+                                      kPair2, kMeasure, natives::kCodeQuery}) {
         EXPECT_EQ(countOf(asked), 1U) << testhost::hashName(asked);
     }
 }
@@ -509,8 +479,8 @@ TEST_F(ProcessPedTest, CodeTestCountsOnlyWhenItAnswers) {
                           {1, 0xB3F1, true},  {1, 0x590F, false}, {0xFFFFFFFF, 0xD3AB, true}};
     for (const Case& c : cases) {
         clearCalls();
-        game.setFor(testhost::kCodeQuery, w(kPed), c.answer);
-        game.setOut(testhost::kCodeQuery, w(kPed), c.code);
+        game.setFor(natives::kCodeQuery, w(kPed), c.answer);
+        game.setOut(natives::kCodeQuery, w(kPed), c.code);
         processPed(kPed, 10, 30, false);
         EXPECT_EQ(countOf(kDropCall), c.burst ? 14U : 0U) << c.answer << " " << c.code;
     }
@@ -543,7 +513,7 @@ class KindStepTest : public ProcessPedTest {
         std::vector<Call> out;
         int queries = 0;
         for (const Call& call : all) {
-            queries += call.hash == testhost::kWeaponQuery ? 1 : 0;
+            queries += call.hash == natives::kWeaponQuery ? 1 : 0;
             if (queries >= 2) {
                 out.push_back(call);
                 if (call.hash == kClose) {
@@ -559,7 +529,7 @@ TEST_F(KindStepTest, StepIsMadeOncePerKindWhenAllThreeTestsPass) {
     passKindTests(true, true, true);
     processPed(kPed, 10, 30, false);
     std::vector<Call> expected = {
-        {testhost::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
+        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
         {kKindOf, {w(kPed)}},
         {kKindKeyOf, {kKindValue}},
         {kKindTest1, {kUnlisted}},
@@ -576,7 +546,7 @@ TEST_F(KindStepTest, StepIsMadeOncePerKindWhenAllThreeTestsPass) {
     clearCalls();
     processPed(kPed, 10, 30, false);
     expected = {
-        {testhost::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
+        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
         {kKindOf, {w(kPed)}},
         {kKindKeyOf, {kKindValue}},
         {kEquip, {w(kPed), 0, 0}},
