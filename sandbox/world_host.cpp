@@ -36,30 +36,21 @@ void WorldHost::onWait(std::uint32_t waitMs) {
     }
 }
 
-void WorldHost::onInit(std::uint64_t hash) {
-    hash_ = hash;
-    words_.clear();
-}
-
-void WorldHost::onPush(std::uint64_t word) {
-    words_.push_back(word);
-}
-
 std::uint64_t* WorldHost::onCall() {
     result_ = ResultWords{};
     CallNotes notes;
-    world_.answer(hash_, words_, result_, notes);
+    world_.answer(pendingHash_, pendingWords_, result_, notes);
     if (trace_ != nullptr) {
         // Addresses differ from run to run; the trace says where one was.
         std::fprintf(trace_, "{\"frame\":%d,\"native\":\"0x%016" PRIX64 "\",\"words\":[",
-                     world_.frame(), hash_);
-        for (std::size_t i = 0; i < words_.size(); ++i) {
+                     world_.frame(), pendingHash_);
+        for (std::size_t i = 0; i < pendingWords_.size(); ++i) {
             const bool pointer = std::find(notes.pointerWords.begin(), notes.pointerWords.end(),
                                            i) != notes.pointerWords.end();
             if (pointer) {
                 std::fprintf(trace_, "%s\"ptr\"", i == 0 ? "" : ",");
             } else {
-                std::fprintf(trace_, "%s\"0x%" PRIX64 "\"", i == 0 ? "" : ",", words_[i]);
+                std::fprintf(trace_, "%s\"0x%" PRIX64 "\"", i == 0 ? "" : ",", pendingWords_[i]);
             }
         }
         std::fprintf(trace_, "],\"result\":[\"0x%" PRIX64 "\",\"0x%" PRIX64 "\",\"0x%" PRIX64 "\"]",

@@ -12,7 +12,7 @@
 
 namespace sandbox {
 
-class WorldHost : public testhost::HostBackend {
+class WorldHost : public testhost::CollectingBackend {
   public:
     explicit WorldHost(World& world) : world_(world) {}
 
@@ -30,8 +30,6 @@ class WorldHost : public testhost::HostBackend {
     void onRegister(ModuleHandle module, ScriptEntry entry) override;
     void onUnregister(ModuleHandle module) override;
     void onWait(std::uint32_t waitMs) override;
-    void onInit(std::uint64_t hash) override;
-    void onPush(std::uint64_t word) override;
     std::uint64_t* onCall() override;
 
   private:
@@ -39,9 +37,6 @@ class WorldHost : public testhost::HostBackend {
 
     World& world_;
     std::FILE* trace_ = nullptr;
-    std::uint64_t hash_ = 0;
-    std::vector<std::uint64_t> words_;
-    ResultWords result_{};
 };
 
 }  // namespace sandbox

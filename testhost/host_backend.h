@@ -5,7 +5,9 @@
 // unchanged.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "host/host_api.h"
 
@@ -20,6 +22,22 @@ class HostBackend {
     virtual void onInit(std::uint64_t hash) = 0;
     virtual void onPush(std::uint64_t word) = 0;
     virtual std::uint64_t* onCall() = 0;
+};
+
+// A backend that collects the hash and pushed words of the native call in
+// the making; the subclass answers it in onCall, into result_.
+class CollectingBackend : public HostBackend {
+  public:
+    void onInit(std::uint64_t hash) override {
+        pendingHash_ = hash;
+        pendingWords_.clear();
+    }
+    void onPush(std::uint64_t word) override { pendingWords_.push_back(word); }
+
+  protected:
+    std::uint64_t pendingHash_ = 0;
+    std::vector<std::uint64_t> pendingWords_;
+    std::array<std::uint64_t, 3> result_{};
 };
 
 }  // namespace testhost

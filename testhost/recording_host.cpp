@@ -29,15 +29,6 @@ void RecordingHost::onWait(std::uint32_t waitMs) {
     }
 }
 
-void RecordingHost::onInit(std::uint64_t hash) {
-    pendingHash_ = hash;
-    pendingWords_.clear();
-}
-
-void RecordingHost::onPush(std::uint64_t word) {
-    pendingWords_.push_back(word);
-}
-
 std::uint64_t* RecordingHost::onCall() {
     result_ = ResultWords{};
     if (responder) {

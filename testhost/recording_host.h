@@ -30,7 +30,7 @@ struct HostEvent {
 using Responder = std::function<void(std::uint64_t hash, const std::vector<std::uint64_t>& words,
                                      ResultWords& result)>;
 
-class RecordingHost : public HostBackend {
+class RecordingHost : public CollectingBackend {
   public:
     Responder responder;
     // Runs after a wait is recorded; the Windows driver switches fibers here.
@@ -42,17 +42,10 @@ class RecordingHost : public HostBackend {
     void onRegister(ModuleHandle module, ScriptEntry entry) override;
     void onUnregister(ModuleHandle module) override;
     void onWait(std::uint32_t waitMs) override;
-    void onInit(std::uint64_t hash) override;
-    void onPush(std::uint64_t word) override;
     std::uint64_t* onCall() override;
 
     // The native calls only, in order.
     std::vector<HostEvent> natives() const;
-
-  private:
-    std::uint64_t pendingHash_ = 0;
-    std::vector<std::uint64_t> pendingWords_;
-    ResultWords result_{};
 };
 
 // "0x" and 16 upper-case hex digits, as natives are written.
