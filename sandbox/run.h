@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "sandbox/options.h"
@@ -18,6 +19,10 @@ struct RunPlan {
     std::string traceFile;     // empty: none
     std::string plotFile;      // empty: none
 };
+
+// Opens the trace file when one was asked for; false, with a message, when
+// it cannot be written.
+bool openTrace(const RunPlan& plan, std::FILE*& trace);
 
 // The report, and the plot when one was asked for; the exit code.
 int finishRun(const World& world, const RunPlan& plan);

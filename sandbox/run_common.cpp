@@ -47,6 +47,19 @@ RunFacts runFacts(const RunPlan& plan) {
     return facts;
 }
 
+bool openTrace(const RunPlan& plan, std::FILE*& trace) {
+    trace = nullptr;
+    if (plan.traceFile.empty()) {
+        return true;
+    }
+    trace = std::fopen(plan.traceFile.c_str(), "wb");
+    if (trace == nullptr) {
+        std::cerr << "error: " << plan.traceFile << ": cannot be written\n";
+        return false;
+    }
+    return true;
+}
+
 int finishRun(const World& world, const RunPlan& plan) {
     printReport(world, runFacts(plan), std::cout);
     if (!plan.plotFile.empty()) {

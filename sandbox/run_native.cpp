@@ -58,13 +58,9 @@ int runPlan(const RunPlan& plan) {
         fs::copy_file(plan.settingsFile, gameFolder + "/kvr.flintcache.ini");
     }
     std::FILE* trace = nullptr;
-    if (!plan.traceFile.empty()) {
-        trace = std::fopen(plan.traceFile.c_str(), "wb");
-        if (trace == nullptr) {
-            std::cerr << "error: " << plan.traceFile << ": cannot be written\n";
-            fs::remove_all(gameFolder);
-            return 2;
-        }
+    if (!openTrace(plan, trace)) {
+        fs::remove_all(gameFolder);
+        return 2;
     }
 
     World world(plan.scenario, plan.seed);

@@ -71,12 +71,8 @@ bool hookImport(HMODULE module, const char* dllName, const char* function,
 
 int runPlan(const RunPlan& plan) {
     std::FILE* trace = nullptr;
-    if (!plan.traceFile.empty()) {
-        trace = std::fopen(plan.traceFile.c_str(), "wb");
-        if (trace == nullptr) {
-            std::cerr << "error: " << plan.traceFile << ": cannot be written\n";
-            return 2;
-        }
+    if (!openTrace(plan, trace)) {
+        return 2;
     }
     World world(plan.scenario, plan.seed);
     if (!plan.plotFile.empty()) {

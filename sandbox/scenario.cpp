@@ -387,8 +387,10 @@ Scenario defaultScenario() {
         {0x6A3A1E4C, 0x3005, false, {true, true, true}},
         {0x0DB8D5C3, 0x3006, true, {false, true, true}},
     };
-    const std::array<std::uint32_t, 6> armoury = {0xA6FE9435, 0x1EAA7376, 0xC9622757,
-                                                  0x1B83E2AD, 0x6A3A1E4C, 0x0DB8D5C3};
+    std::vector<std::uint32_t> armoury;
+    for (const WeaponSpec& weapon : s.weapons) {
+        armoury.push_back(weapon.hash);
+    }
     const std::array<std::uint32_t, 4> kinds = {0x1A2B3C4D, 0x5E6F7081, 0x92A3B4C5, 0xD6E7F809};
 
     // The street is laid out by its own fixed seed, so every run sees the
@@ -403,7 +405,7 @@ Scenario defaultScenario() {
         ped.handle = 100 + i;
         ped.position = {coordinate(220.0F), coordinate(220.0F), 0.0F};
         ped.velocity = {coordinate(0.6F), coordinate(0.6F)};
-        ped.weapon = i % 9 == 8 ? 0 : armoury[pick(armoury.size())];
+        ped.weapon = i % 9 == 8 ? 0 : armoury[pick(static_cast<std::uint32_t>(armoury.size()))];
         ped.ammo = static_cast<std::int32_t>(2 + pick(20));
         ped.fireEvery = static_cast<std::int32_t>(1 + pick(4));
         ped.kind = kinds[pick(kinds.size())];

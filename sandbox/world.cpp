@@ -181,10 +181,8 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
     ++nativeCalls_;
     auto word = [&](std::size_t i) -> std::uint64_t { return i < words.size() ? words[i] : 0; };
     const std::int32_t handle = asInt(word(0));
-    PedState* ped =
-        (hash == 0x096275889B8E0EE0 || hash == 0xD42514C182121C23 || hash == 0xFD340785ADF8CFB7)
-            ? nullptr
-            : pedByHandle(handle);
+    // Most natives take the ped first; those that do not never look at `ped`.
+    PedState* ped = pedByHandle(handle);
     const bool isPlayer = handle == scenario_.playerHandle;
     auto yes = [&](bool answer) { result[0] = answer ? 1 : 0; };
 
