@@ -38,7 +38,6 @@ std::uint64_t firstWord = 0;
 std::uint64_t secondWord = 0;
 int pushed = 0;
 std::array<std::uint64_t, 3> result{};
-std::uint64_t answered = 0;
 
 std::vector<RecordedCall>* recording = nullptr;
 RecordedCall current{};
@@ -111,9 +110,6 @@ void startRecording(std::vector<RecordedCall>* into) {
 void stopRecording() {
     recording = nullptr;
 }
-std::uint64_t callsAnswered() {
-    return answered;
-}
 
 }  // namespace bench
 
@@ -147,7 +143,6 @@ void nativePush64(std::uint64_t word) {
 }
 
 std::uint64_t* nativeCall() {
-    ++answered;
     const Slot& slot = table[slotOf(pendingHash)];
     result[0] = slot.hash == pendingHash ? slot.value : 0;
     switch (slot.special) {

@@ -30,7 +30,4 @@ struct RecordedCall {
 void startRecording(std::vector<RecordedCall>* into);
 void stopRecording();
 
-// Calls answered so far (for per-pass figures).
-std::uint64_t callsAnswered();
-
 }  // namespace bench

@@ -8,7 +8,6 @@
 namespace sandbox {
 namespace {
 
-constexpr float kRadiusSlack = 0.0F;
 constexpr std::int32_t kPickUpAfterFrames = 90;
 constexpr float kStreetHalfWidth = 320.0F;
 constexpr std::uint32_t kThrownGroup = 0x5C4C5883;
@@ -215,8 +214,7 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             for (const PedState& other : peds_) {
                 const float dx = other.position[0] - x;
                 const float dy = other.position[1] - y;
-                if (other.present &&
-                    dx * dx + dy * dy <= (radius + kRadiusSlack) * (radius + kRadiusSlack)) {
+                if (other.present && dx * dx + dy * dy <= radius * radius) {
                     set->second.push_back(other.spec.handle);
                 }
             }
@@ -377,7 +375,6 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                     ped->stats.granted = true;
                     ped->stats.firstGrant = amount;
                 }
-                ++ped->stats.grants;
             }
             return;
         case 0x5FD1E1F011E76D7E:
@@ -445,12 +442,6 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                                                                   : 2;
             return yes(asHash(word(0)) != 0 && (spec == nullptr || spec->kindTests[test]));
         }
-        case 0x899A04AFCC725D04:
-            if (ped != nullptr) {
-                ++ped->stats.kindSteps;
-            }
-            return;
-
         default:  // made for its effect on the game; nothing to simulate
             return;
     }

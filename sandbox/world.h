@@ -22,14 +22,12 @@ struct PedStats {
     bool seen = false;  // handed to the rules at least once
     std::int64_t firstGrant = 0;
     bool granted = false;
-    int grants = 0;
     int refills = 0;
     int ratioBursts = 0;
     int directBursts = 0;
     int fallbacks = 0;  // fallback step calls and lone drop calls
     int handovers = 0;  // group weapons handed over
     int drops = 0;      // drop calls of every kind
-    int kindSteps = 0;
 };
 
 // What the plot shows of one ped: its ammunition once a frame and the frames

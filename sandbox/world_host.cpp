@@ -14,7 +14,6 @@ void WorldHost::traceHostCall(const char* name, const char* extra) {
 void WorldHost::onRegister(ModuleHandle module, ScriptEntry entry) {
     registeredModule = module;
     registeredEntry = entry;
-    ++registrations;
     traceHostCall("scriptRegister", "");
 }
 
@@ -27,7 +26,6 @@ void WorldHost::onUnregister(ModuleHandle module) {
 
 void WorldHost::onWait(std::uint32_t waitMs) {
     ++waits;
-    waitsWereZero = waitsWereZero && waitMs == 0;
     char extra[32];
     std::snprintf(extra, sizeof extra, ",\"ms\":%u", static_cast<unsigned>(waitMs));
     traceHostCall("scriptWait", extra);

@@ -22,10 +22,8 @@ class WorldHost : public testhost::CollectingBackend {
 
     ScriptEntry registeredEntry = nullptr;
     ModuleHandle registeredModule = nullptr;
-    int registrations = 0;
     int unregistrations = 0;
     int waits = 0;
-    bool waitsWereZero = true;
 
     void onRegister(ModuleHandle module, ScriptEntry entry) override;
     void onUnregister(ModuleHandle module) override;

@@ -34,14 +34,12 @@ std::uint64_t* RecordingHost::onCall() {
     if (responder) {
         responder(pendingHash_, pendingWords_, result_);
     }
-    if (recording) {
-        HostEvent event;
-        event.kind = HostEvent::Kind::Native;
-        event.hash = pendingHash_;
-        event.words = pendingWords_;
-        event.result = result_;
-        events.push_back(std::move(event));
-    }
+    HostEvent event;
+    event.kind = HostEvent::Kind::Native;
+    event.hash = pendingHash_;
+    event.words = pendingWords_;
+    event.result = result_;
+    events.push_back(std::move(event));
     return result_.data();
 }
 

@@ -35,7 +35,6 @@ class RecordingHost : public CollectingBackend {
     Responder responder;
     // Runs after a wait is recorded; the Windows driver switches fibers here.
     std::function<void()> onWaitHook;
-    bool recording = true;
 
     std::vector<HostEvent> events;
 
