@@ -1,4 +1,5 @@
 #include "bench/null_host.h"
+#include "host/natives.h"
 
 #include <array>
 #include <cstring>
@@ -21,12 +22,12 @@ std::array<Slot, std::size_t{1} << kTableBits> table;
 
 enum Special : std::uint8_t {
     kPlain = 0,
-    kItemAtIndex,
-    kPedOfItem,
-    kWeaponQuery,
-    kAmmoTest,
+    specialItemAtIndex,
+    specialPedOfItem,
+    specialWeaponQuery,
+    specialAmmoTest,
     kRatioTerm,
-    kCodeQuery,
+    specialCodeQuery,
 };
 
 constexpr int kMaxPeds = 1024;
@@ -63,38 +64,39 @@ int pedIndex(std::uint64_t word) {
 
 void setUpStreet(const StreetSetup& setup) {
     table = {};
-    put(0x096275889B8E0EE0, 1);   // the player
-    put(0xA86D5F069399F44D, 0);   // at the origin
-    put(0xA1AF16083320065A, 77);  // the item set
-    put(0x59B57C4B06531E1E, static_cast<std::uint32_t>(setup.peds));
-    put(0x275A2E2C0FAB7612, 0, kItemAtIndex);  // item handles: the index itself
-    put(0xEE04C0AFD4EFAF0E, 0, kPedOfItem);
+    put(natives::PLAYER_PED_ID, 1);      // the player
+    put(natives::GET_ENTITY_COORDS, 0);  // at the origin
+    put(natives::CREATE_ITEMSET, 77);    // the item set
+    put(natives::GET_ENTITIES_NEAR_POINT, static_cast<std::uint32_t>(setup.peds));
+    put(natives::GET_INDEXED_ITEM_IN_ITEMSET, 0,
+        specialItemAtIndex);  // item handles: the index itself
+    put(natives::GET_ENTITY_FROM_ITEM, 0, specialPedOfItem);
     for (const std::uint64_t valid :
-         {0xD42BD6EB2E0F1677ULL, 0xCF8176912DDA4EA5ULL, 0xB980061DA992779DULL}) {
+         {natives::DOES_ENTITY_EXIST, natives::IS_ENTITY_A_PED, natives::IS_PED_HUMAN}) {
         put(valid, 1);
     }
-    put(0x3A87E44BB9A01D54, 1, kWeaponQuery);
-    put(0x3B390A939AF0B5FC, 5);
-    put(0x460BC76A0E10655E, 1);
-    put(0x792E3EF76C911959, 1);
-    put(0x82368787EA73C0F7, 1);
-    put(0x15D757606D170C3C, 10);  // ratio 0.1
-    put(0x5C2EA6C44F515F34, 0x3001);
-    put(0x695D7C26DE65C423, 0);
-    put(0xFB6BA510A533DF81, 0);
-    put(0xEF3A8772F085B4AA, 0, kRatioTerm);
-    put(0x3BDFCF25B58B0415, 0);
-    put(0x0E99E3BF11BB6367, 0);
-    put(0x3317DEDB88C95038, 0);
-    put(0xD839450756ED5A80, 0);
-    put(0xD75960F6BD9EA49C, 0, kCodeQuery);
-    put(0xDA76A9F39210D365, 9);
-    put(0xD42514C182121C23, 0x1111);
-    put(0x705BE297EEBDB95D, 1);
-    put(0x959383DCD42040DA, 1);
-    put(0x30E7C16B12DA8211, 1);
-    put(0xD53343AA4FB7DD28, 20);
-    put(0x39D22031557946C1, 1, kAmmoTest);
+    put(natives::GET_CURRENT_PED_WEAPON, 1, specialWeaponQuery);
+    put(natives::GET_CURRENT_PED_WEAPON_ENTITY_INDEX, 5);
+    put(natives::IS_PED_ON_MOUNT, 1);
+    put(natives::IS_WEAPON_KNIFE, 1);
+    put(natives::GET_ENTITY_HEALTH, 1);
+    put(natives::GET_ENTITY_MAX_HEALTH, 10);  // ratio 0.1
+    put(natives::GET_AMMO_TYPE_FOR_WEAPON, 0x3001);
+    put(natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, 0);
+    put(natives::GET_ENTITY_SPEED, 0);
+    put(natives::IS_PED_BEING_DRAGGED, 0, kRatioTerm);
+    put(natives::GET_PED_IS_BEING_GRAPPLED, 0);
+    put(natives::GET_PED_IS_GRAPPLING, 0);
+    put(natives::IS_PED_DEAD_OR_DYING, 0);
+    put(natives::IS_PED_FATALLY_INJURED, 0);
+    put(natives::GET_PED_LAST_DAMAGE_BONE, 0, specialCodeQuery);
+    put(natives::GET_ENTITY_MODEL, 9);
+    put(natives::GET_DEFAULT_PED_WEAPON_COLLECTION, 0x1111);
+    put(natives::IS_WEAPON_A_GUN, 1);
+    put(natives::IS_WEAPON_MELEE_WEAPON, 1);
+    put(natives::IS_WEAPON_THROWABLE, 1);
+    put(natives::GET_RANDOM_INT_IN_RANGE, 20);
+    put(natives::GET_PED_AMMO_BY_TYPE, 1, specialAmmoTest);
     for (int i = 0; i < kMaxPeds; ++i) {
         pedWeapon[static_cast<std::size_t>(i)] =
             i % 4 == 0
@@ -146,20 +148,20 @@ std::uint64_t* nativeCall() {
     const Slot& slot = table[slotOf(pendingHash)];
     result[0] = slot.hash == pendingHash ? slot.value : 0;
     switch (slot.special) {
-        case kItemAtIndex:
+        case specialItemAtIndex:
             result[0] = firstWord;
             break;
-        case kPedOfItem:
+        case specialPedOfItem:
             result[0] = firstWord + 2;  // ped handles 2, 3, ...
             break;
-        case kWeaponQuery: {
+        case specialWeaponQuery: {
             const std::uint32_t weapon =
                 firstWord == 1 ? 0x1B83E2AD
                                : pedWeapon[static_cast<std::size_t>(pedIndex(firstWord))];
             std::memcpy(reinterpret_cast<void*>(secondWord), &weapon, sizeof weapon);
             break;
         }
-        case kAmmoTest:
+        case specialAmmoTest:
             result[0] = 1;
             break;
         case kRatioTerm:
@@ -170,7 +172,7 @@ std::uint64_t* nativeCall() {
     }
     if (recording != nullptr) {
         // Addresses of the plug-in's stack mean nothing on replay.
-        if (slot.special == kWeaponQuery || slot.special == kCodeQuery) {
+        if (slot.special == specialWeaponQuery || slot.special == specialCodeQuery) {
             current.words[1] = reinterpret_cast<std::uint64_t>(&scratch);
         }
         recording->push_back(current);

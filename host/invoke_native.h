@@ -36,12 +36,15 @@ template <typename T>
 std::uint64_t argumentWord(T* pointer) {
     return std::bit_cast<std::uintptr_t>(pointer);
 }
+// A game BOOL is a 32-bit integer: 1 or 0.
+constexpr std::uint64_t argumentWord(bool value) {
+    return value ? 1U : 0U;
+}
 // No native takes these: a 64-bit integer or a double in an argument list is a
 // mistake at the call site, not something to widen or narrow silently.
 std::uint64_t argumentWord(std::int64_t) = delete;
 std::uint64_t argumentWord(std::uint64_t) = delete;
 std::uint64_t argumentWord(double) = delete;
-std::uint64_t argumentWord(bool) = delete;
 
 template <typename R>
 R readResult(const std::uint64_t* words) {

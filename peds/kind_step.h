@@ -1,10 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "host/natives.h"
 
-// Once per ped and kind, when the held weapon passes three weapon tests, makes
-// the kind's weapon step; every call ends with the same two closing calls.
-void applyKindStepOnce(std::int32_t ped);
+// Once per ped and kind: when the weapon in hand is a gun, a melee weapon and
+// a thrown weapon at once, the ped's weapons are replaced by its kind's
+// weapon collection. Every call ends by switching infinite ammunition off.
+void applyKindStepOnce(Ped ped);
 
-// The ped's kind key: native 0xD42514C182121C23 of native 0xDA76A9F39210D365.
-std::uint32_t kindKeyOf(std::int32_t ped);
+// The ped's kind key: the default weapon collection of its model.
+Hash kindKeyOf(Ped ped);

@@ -2,11 +2,15 @@
 
 #include <cstdint>
 
-// Applies the ammunition and drop rules to one armed ped.
-void processPed(std::int32_t ped, std::int32_t ammoMin, std::int32_t ammoMax, bool pedFlag);
+#include "host/natives.h"
 
-// The ped's weapon of a weapon group ("group_thrown", "group_melee"); 0 for none.
-std::uint32_t groupWeapon(std::int32_t ped, const char* groupName);
+// Applies the ammunition and drop rules to one armed ped. pedFlag: the ped
+// is on a mount, as the frame loop saw it just before.
+void processPed(Ped ped, std::int32_t ammoMin, std::int32_t ammoMax, bool pedFlag);
+
+// The ped's best weapon of a weapon group ("group_thrown", "group_melee");
+// 0 for none.
+Hash groupWeapon(Ped ped, const char* groupName);
 
 // amount x factor, saturated to the signed 32-bit range instead of wrapping.
 std::int32_t scaledAmount(std::int32_t amount, std::int32_t factor);

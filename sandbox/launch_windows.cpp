@@ -25,10 +25,10 @@ bool needsLaunch(const Options& options) {
 
 int launch(const Options& options) {
     Options forwarded = options;
-    std::vector<std::pair<std::string, std::string>> extra;
+    std::vector<std::pair<std::wstring, std::wstring>> extra;
     if (!options.settingsFile.empty()) {
         // The plug-in finds it where the game keeps it: beside the executable.
-        extra.emplace_back(fullPath(options.settingsFile), "kvr.flintcache.ini");
+        extra.emplace_back(testhost::widen(fullPath(options.settingsFile)), L"kvr.flintcache.ini");
     }
     for (std::string* path : {&forwarded.scenarioFile, &forwarded.settingsFile,
                               &forwarded.traceFile, &forwarded.plotFile}) {
@@ -36,9 +36,9 @@ int launch(const Options& options) {
             *path = fullPath(*path);
         }
     }
-    std::string arguments = "--in-place";
+    std::wstring arguments = L"--in-place";
     for (const std::string& arg : optionArguments(forwarded)) {
-        arguments += " " + quoted(arg);
+        arguments += L" " + testhost::widen(quoted(arg));
     }
     return testhost::runInFreshFolder(arguments, extra);
 }

@@ -1,4 +1,5 @@
 #include "sandbox/world.h"
+#include "host/natives.h"
 
 #include <algorithm>
 #include <bit>
@@ -187,22 +188,22 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
 
     switch (hash) {
         // The player and the area around the player.
-        case 0x096275889B8E0EE0:
+        case natives::PLAYER_PED_ID:
             result[0] = static_cast<std::uint32_t>(scenario_.playerHandle);
             return;
-        case 0xA86D5F069399F44D: {
+        case natives::GET_ENTITY_COORDS: {
             const auto& p = scenario_.playerPosition;
             for (std::size_t i = 0; i < 3; ++i) {
                 result[i] = std::bit_cast<std::uint32_t>(p[i]);
             }
             return;
         }
-        case 0xA1AF16083320065A:
+        case natives::CREATE_ITEMSET:
             result[0] = nextSet_;
             sets_[nextSet_++] = {};
             ++setsCreated_;
             return;
-        case 0x59B57C4B06531E1E: {
+        case natives::GET_ENTITIES_NEAR_POINT: {
             const float x = asFloat(word(0));
             const float y = asFloat(word(1));
             const float radius = asFloat(word(3));
@@ -221,7 +222,7 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             result[0] = static_cast<std::uint32_t>(set->second.size());
             return;
         }
-        case 0x275A2E2C0FAB7612: {  // item at index: (set << 12) | index
+        case natives::GET_INDEXED_ITEM_IN_ITEMSET: {  // item at index: (set << 12) | index
             const auto set = sets_.find(asHash(word(1)));
             const std::int32_t index = asInt(word(0));
             if (set != sets_.end() && index >= 0 &&
@@ -230,7 +231,7 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             }
             return;
         }
-        case 0xEE04C0AFD4EFAF0E: {
+        case natives::GET_ENTITY_FROM_ITEM: {
             const auto item = asHash(word(0));
             const auto set = sets_.find(item >> 12);
             if (set != sets_.end() && (item & 0xFFFU) < set->second.size()) {
@@ -238,7 +239,7 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             }
             return;
         }
-        case 0x712BC69F10549B92:
+        case natives::DESTROY_ITEMSET:
             if (sets_.erase(asHash(word(0))) != 0) {
                 ++setsReleased_;
             }
@@ -246,14 +247,14 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
 
         // Does it exist, is it a ped (in this street both hold for everyone
         // present), is it alive?
-        case 0xD42BD6EB2E0F1677:
-        case 0xCF8176912DDA4EA5:
+        case natives::DOES_ENTITY_EXIST:
+        case natives::IS_ENTITY_A_PED:
             return yes(isPlayer || ped != nullptr);
-        case 0xB980061DA992779D:
+        case natives::IS_PED_HUMAN:
             return yes(isPlayer || (ped != nullptr && ped->alive));
 
         // The weapon in hand.
-        case 0x3A87E44BB9A01D54: {
+        case natives::GET_CURRENT_PED_WEAPON: {
             notes.pointerWords = {1};
             const std::uint32_t weapon =
                 isPlayer ? playerWeapon_ : (ped != nullptr && ped->alive ? ped->weapon : 0);
@@ -265,9 +266,9 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             }
             return yes(weapon != 0);
         }
-        case 0x792E3EF76C911959:  // an empty hand has nothing to drop
+        case natives::IS_WEAPON_KNIFE:  // an empty hand has nothing to drop
             return yes(asHash(word(0)) == 0);
-        case 0xCEF4C65DE502D367:
+        case natives::MAKE_PED_DROP_WEAPON:
             if (isPlayer) {
                 playerWeapon_ = 0;
                 playerRearmAt_ = frame_ + scenario_.playerRearmAfter;
@@ -276,7 +277,7 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                 noteDrop(*ped, asInt(word(2)));
             }
             return;
-        case 0x78030C7867D8B9B6:  // a burst of drop calls follows
+        case natives::SET_ALLOW_ANY_WEAPON_DROP:  // a burst of drop calls follows
             if (ped != nullptr) {
                 ped->burstLeft = 14;
                 ped->burstCounts = false;
@@ -284,23 +285,23 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             return;
 
         // Preparation: a value handed from one native to the next.
-        case 0x3B390A939AF0B5FC:
+        case natives::GET_CURRENT_PED_WEAPON_ENTITY_INDEX:
             result[0] = static_cast<std::uint32_t>(handle) ^ 0x00F00000U;
             return;
-        case 0x460BC76A0E10655E:
+        case natives::IS_PED_ON_MOUNT:
             return yes(ped != nullptr && ped->spec.flag);
-        case 0x1913FE4CBF41C463:
+        case natives::SET_PED_CONFIG_FLAG:
             if (ped != nullptr) {
                 ped->stats.seen = true;
             }
             return;
 
         // Kind of ped.
-        case 0xDA76A9F39210D365:
+        case natives::GET_ENTITY_MODEL:
             lastKindPed_ = handle;
             result[0] = static_cast<std::uint32_t>(handle);
             return;
-        case 0xD42514C182121C23: {
+        case natives::GET_DEFAULT_PED_WEAPON_COLLECTION: {
             PedState* owner = pedByHandle(asInt(word(0)));
             const std::uint32_t kind = owner != nullptr ? owner->spec.kind : 0;
             ledgerKeys_.insert({lastKindPed_, kind});
@@ -309,35 +310,35 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
         }
 
         // Conditions the drop rules ask about.
-        case 0x82368787EA73C0F7:
+        case natives::GET_ENTITY_HEALTH:
             result[0] = ped != nullptr
                             ? static_cast<std::uint32_t>(ped->spec.conditions.ratioNumerator)
                             : 0;
             return;
-        case 0x15D757606D170C3C:
+        case natives::GET_ENTITY_MAX_HEALTH:
             result[0] = ped != nullptr
                             ? static_cast<std::uint32_t>(ped->spec.conditions.ratioDenominator)
                             : 0;
             return;
-        case 0x695D7C26DE65C423:
+        case natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE:
             return yes(ped != nullptr && ped->spec.conditions.pair[0]);
-        case 0x9934E9C42D52D87E:
+        case natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED:
             return yes(ped != nullptr && ped->spec.conditions.pair[1]);
-        case 0xFB6BA510A533DF81:
+        case natives::GET_ENTITY_SPEED:
             result[0] =
                 std::bit_cast<std::uint32_t>(ped != nullptr ? ped->spec.conditions.measure : 0.0F);
             return;
-        case 0xEF3A8772F085B4AA:
+        case natives::IS_PED_BEING_DRAGGED:
             return yes(ped != nullptr && ped->spec.conditions.ratioTerms[0]);
-        case 0x3BDFCF25B58B0415:
+        case natives::GET_PED_IS_BEING_GRAPPLED:
             return yes(ped != nullptr && ped->spec.conditions.ratioTerms[1]);
-        case 0x0E99E3BF11BB6367:
+        case natives::GET_PED_IS_GRAPPLING:
             return yes(ped != nullptr && ped->spec.conditions.ratioTerms[2]);
-        case 0x3317DEDB88C95038:
+        case natives::IS_PED_DEAD_OR_DYING:
             return yes(ped != nullptr && ped->spec.conditions.directTerms[0]);
-        case 0xD839450756ED5A80:
+        case natives::IS_PED_FATALLY_INJURED:
             return yes(ped != nullptr && ped->spec.conditions.directTerms[1]);
-        case 0xD75960F6BD9EA49C:
+        case natives::GET_PED_LAST_DAMAGE_BONE:
             notes.pointerWords = {1};
             if (ped != nullptr && ped->spec.conditions.code != 0) {
                 writeOut(word(1), ped->spec.conditions.code, notes);
@@ -346,10 +347,10 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             return yes(false);
 
         // Ammunition.
-        case 0x5C2EA6C44F515F34:
+        case natives::GET_AMMO_TYPE_FOR_WEAPON:
             result[0] = weaponAmmoType(asHash(word(0)));
             return;
-        case 0xD53343AA4FB7DD28: {  // a random amount between the two bounds
+        case natives::GET_RANDOM_INT_IN_RANGE: {  // a random amount between the two bounds
             const std::int64_t low = std::min(asInt(word(0)), asInt(word(1)));
             const std::int64_t high = std::max(asInt(word(0)), asInt(word(1)));
             const auto span = static_cast<std::uint64_t>(high - low) + 1;
@@ -357,12 +358,12 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                 static_cast<std::int32_t>(low + static_cast<std::int64_t>(random_() % span)));
             return;
         }
-        case 0xB6CFEC32E3742779:  // the first grant begins
+        case natives::REMOVE_AMMO_FROM_PED_BY_TYPE:  // the first grant begins
             if (ped != nullptr) {
                 ped->grantPending = true;
             }
             return;
-        case 0xDCD2A934D65CB497:
+        case natives::SET_AMMO_IN_CLIP:
             if (ped != nullptr) {
                 const std::int32_t amount = asInt(word(2));
                 std::int32_t& rounds = ped->ammo[weaponAmmoType(asHash(word(1)))];
@@ -377,7 +378,7 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                 }
             }
             return;
-        case 0x5FD1E1F011E76D7E:
+        case natives::SET_PED_AMMO_BY_TYPE:
             if (ped != nullptr) {
                 std::int32_t& rounds = ped->ammo[asHash(word(1))];
                 rounds = static_cast<std::int32_t>(
@@ -391,7 +392,7 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                 ped->grantPending = false;
             }
             return;
-        case 0x39D22031557946C1: {
+        case natives::GET_PED_AMMO_BY_TYPE: {
             if (ped == nullptr) {
                 return yes(false);
             }
@@ -400,16 +401,16 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
         }
 
         // Fallback steps.
-        case 0xA21C51255B205245:
+        case natives::TASK_SWAP_WEAPON:
             if (ped != nullptr) {
                 ++ped->stats.fallbacks;
             }
             return;
-        case 0x0556E9D2ECF39D01: {
+        case natives::IS_WEAPON_TWO_HANDED: {
             const WeaponSpec* spec = weaponSpec(asHash(word(0)));
             return yes(spec == nullptr || spec->canDrop);
         }
-        case 0xFD340785ADF8CFB7: {
+        case natives::GET_HASH_KEY: {
             notes.pointerWords = {0};
             const char* name = std::bit_cast<const char*>(static_cast<std::uintptr_t>(word(0)));
             const std::string group = name != nullptr ? name : "";
@@ -418,14 +419,14 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
                                                  : 0;
             return;
         }
-        case 0x9F67929D98E7C6E8:
+        case natives::GET_BEST_PED_WEAPON_IN_GROUP:
             if (ped != nullptr) {
                 result[0] = asHash(word(1)) == kThrownGroup  ? ped->spec.thrownWeapon
                             : asHash(word(1)) == kMeleeGroup ? ped->spec.meleeWeapon
                                                              : 0;
             }
             return;
-        case 0xADF692B254977C0C:  // the ped takes up the group weapon
+        case natives::SET_CURRENT_PED_WEAPON:  // the ped takes up the group weapon
             if (ped != nullptr && asHash(word(1)) != 0) {
                 ped->weapon = asHash(word(1));
                 ++ped->stats.handovers;
@@ -433,13 +434,13 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
             return;
 
         // The once-per-kind step's weapon tests and step.
-        case 0x705BE297EEBDB95D:
-        case 0x959383DCD42040DA:
-        case 0x30E7C16B12DA8211: {
+        case natives::IS_WEAPON_A_GUN:
+        case natives::IS_WEAPON_MELEE_WEAPON:
+        case natives::IS_WEAPON_THROWABLE: {
             const WeaponSpec* spec = weaponSpec(asHash(word(0)));
-            const std::size_t test = hash == 0x705BE297EEBDB95D   ? 0
-                                     : hash == 0x959383DCD42040DA ? 1
-                                                                  : 2;
+            const std::size_t test = hash == natives::IS_WEAPON_A_GUN          ? 0
+                                     : hash == natives::IS_WEAPON_MELEE_WEAPON ? 1
+                                                                               : 2;
             return yes(asHash(word(0)) != 0 && (spec == nullptr || spec->kindTests[test]));
         }
         default:  // made for its effect on the game; nothing to simulate

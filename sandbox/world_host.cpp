@@ -1,5 +1,7 @@
 #include "sandbox/world_host.h"
 
+#include "host/natives.h"
+
 #include <algorithm>
 #include <cinttypes>
 
@@ -40,8 +42,10 @@ std::uint64_t* WorldHost::onCall() {
     world_.answer(pendingHash_, pendingWords_, result_, notes);
     if (trace_ != nullptr) {
         // Addresses differ from run to run; the trace says where one was.
-        std::fprintf(trace_, "{\"frame\":%d,\"native\":\"0x%016" PRIX64 "\",\"words\":[",
-                     world_.frame(), pendingHash_);
+        const std::string_view name = natives::nameOf(pendingHash_);
+        std::fprintf(trace_,
+                     "{\"frame\":%d,\"native\":\"0x%016" PRIX64 "\",\"name\":\"%.*s\",\"words\":[",
+                     world_.frame(), pendingHash_, static_cast<int>(name.size()), name.data());
         for (std::size_t i = 0; i < pendingWords_.size(); ++i) {
             const bool pointer = std::find(notes.pointerWords.begin(), notes.pointerWords.end(),
                                            i) != notes.pointerWords.end();

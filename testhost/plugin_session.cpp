@@ -12,50 +12,102 @@ HMODULE hostModule = nullptr;
 AttachFunction attachBackend = nullptr;
 void* threadFiber = nullptr;
 
-}  // namespace
-
-std::string executableFolder() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    return folder.substr(0, folder.find_last_of('\\') + 1);
+std::wstring executablePath() {
+    std::wstring path(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    return path;
 }
 
-int runInFreshFolder(const std::string& arguments,
-                     const std::vector<std::pair<std::string, std::string>>& extraFiles) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char unique[MAX_PATH];
-    GetTempFileNameA(temp, "fc", 0, unique);
-    DeleteFileA(unique);
-    const std::string fresh = std::string(unique) + ".d\\";
-    CreateDirectoryA(fresh.c_str(), nullptr);
+std::wstring fileName(const std::wstring& path) {
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
 
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    const std::string selfPath = self;
-    const std::string selfName = selfPath.substr(selfPath.find_last_of('\\') + 1);
-    std::vector<std::pair<std::string, std::string>> copies = {
+// Everything below `folder` (which ends in a backslash), then the folder.
+void removeTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") {
+                continue;
+            }
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                removeTree(folder + name + L"\\");
+            } else {
+                SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW((folder + name).c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+std::wstring executableFolder() {
+    const std::wstring path = executablePath();
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+bool runningInFolderNamed(const std::wstring& name) {
+    const std::wstring folder = executableFolder();
+    const std::wstring withoutSlash = folder.substr(0, folder.size() - 1);
+    return fileName(withoutSlash) == name;
+}
+
+std::wstring widen(const std::string& text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    return wide;
+}
+
+int runInFreshFolder(const std::wstring& arguments,
+                     const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles,
+                     const std::wstring& folderName) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    wchar_t unique[MAX_PATH];
+    GetTempFileNameW(temp, L"fc", 0, unique);
+    DeleteFileW(unique);
+    const std::wstring top = std::wstring(unique) + L".d\\";
+    CreateDirectoryW(top.c_str(), nullptr);
+    std::wstring fresh = top;
+    if (!folderName.empty()) {
+        fresh += folderName + L"\\";
+        CreateDirectoryW(fresh.c_str(), nullptr);
+    }
+
+    const std::wstring selfPath = executablePath();
+    const std::wstring selfName = fileName(selfPath);
+    std::vector<std::pair<std::wstring, std::wstring>> copies = {
         {selfPath, selfName},
-        {executableFolder() + "ScriptHookRDR2.dll", "ScriptHookRDR2.dll"},
-        {executableFolder() + "flintcache.asi", "flintcache.asi"},
+        {executableFolder() + L"ScriptHookRDR2.dll", L"ScriptHookRDR2.dll"},
+        {executableFolder() + L"flintcache.asi", L"flintcache.asi"},
     };
     copies.insert(copies.end(), extraFiles.begin(), extraFiles.end());
 
     int code = 2;
     bool copied = true;
     for (const auto& [source, name] : copies) {
-        if (!CopyFileA(source.c_str(), (fresh + name).c_str(), FALSE)) {
-            std::fprintf(stderr, "cannot copy %s into %s\n", source.c_str(), fresh.c_str());
+        if (!CopyFileW(source.c_str(), (fresh + name).c_str(), FALSE)) {
+            std::fprintf(stderr, "cannot copy %ls into %ls\n", source.c_str(), fresh.c_str());
             copied = false;
         }
     }
     if (copied) {
-        std::string command = "\"" + fresh + selfName + "\" " + arguments;
-        STARTUPINFOA startup = {};
+        std::wstring command = L"\"" + fresh + selfName + L"\" " + arguments;
+        STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                            fresh.c_str(), &startup, &process)) {
             WaitForSingleObject(process.hProcess, INFINITE);
             DWORD exitCode = 2;
@@ -64,19 +116,11 @@ int runInFreshFolder(const std::string& arguments,
             CloseHandle(process.hProcess);
             CloseHandle(process.hThread);
         } else {
-            std::fprintf(stderr, "cannot start %s in %s\n", selfName.c_str(), fresh.c_str());
+            std::fprintf(stderr, "cannot start %ls in %ls\n", selfName.c_str(), fresh.c_str());
         }
     }
     // Everything the run left behind, the settings file included.
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((fresh + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            DeleteFileA((fresh + found.cFileName).c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(fresh.c_str());
+    removeTree(top);
     return code;
 }
 
@@ -89,11 +133,11 @@ PluginSession::~PluginSession() {
 }
 
 bool PluginSession::load(std::string& error) {
-    const std::string folder = executableFolder();
+    const std::wstring folder = executableFolder();
     if (hostModule == nullptr) {
-        hostModule = LoadLibraryA((folder + "ScriptHookRDR2.dll").c_str());
+        hostModule = LoadLibraryW((folder + L"ScriptHookRDR2.dll").c_str());
         if (hostModule == nullptr) {
-            error = "cannot load ScriptHookRDR2.dll from " + folder;
+            error = "cannot load ScriptHookRDR2.dll from this program's folder";
             return false;
         }
         attachBackend = std::bit_cast<AttachFunction>(GetProcAddress(hostModule, "testhostAttach"));
@@ -107,9 +151,9 @@ bool PluginSession::load(std::string& error) {
         threadFiber = ConvertThreadToFiber(nullptr);
     }
     driverFiber_ = threadFiber;
-    plugin_ = LoadLibraryA((folder + "flintcache.asi").c_str());
+    plugin_ = LoadLibraryW((folder + L"flintcache.asi").c_str());
     if (plugin_ == nullptr) {
-        error = "cannot load flintcache.asi from " + folder;
+        error = "cannot load flintcache.asi from this program's folder";
         return false;
     }
     return true;

@@ -45,15 +45,25 @@ class PluginSession {
     void* scriptFiber_ = nullptr;
 };
 
+// Paths are wide throughout, so that a folder named in any script works
+// whatever the system's code page.
+
 // The folder of this executable, with a trailing backslash.
-std::string executableFolder();
+std::wstring executableFolder();
+
+// Whether this executable runs in a folder of that name.
+bool runningInFolderNamed(const std::wstring& name);
 
 // Copies this executable, ScriptHookRDR2.dll and flintcache.asi from this
-// executable's folder into a fresh temporary one, copies each (source,
-// name) pair of `extraFiles` there too, runs the copy with `arguments` and
-// removes the folder again. Returns the copy's exit code, 2 when it could not
-// be started.
-int runInFreshFolder(const std::string& arguments,
-                     const std::vector<std::pair<std::string, std::string>>& extraFiles = {});
+// executable's folder into a fresh temporary one (a subfolder `folderName`
+// of it when one is given), copies each (source, name) pair of `extraFiles`
+// there too, runs the copy with `arguments` and removes everything again.
+// Returns the copy's exit code, 2 when it could not be started.
+int runInFreshFolder(const std::wstring& arguments,
+                     const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles = {},
+                     const std::wstring& folderName = L"");
+
+// Text in the process's ANSI code page, as narrow command lines carry it.
+std::wstring widen(const std::string& text);
 
 }  // namespace testhost

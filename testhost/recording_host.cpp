@@ -2,7 +2,44 @@
 
 #include <cstdio>
 
+#include "host/natives.h"
+
 namespace testhost {
+
+bool operator==(const Call& actual, const Call& expected) {
+    if (actual.hash != expected.hash || actual.words.size() != expected.words.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < actual.words.size(); ++i) {
+        if (expected.words[i] != kAny && actual.words[i] != expected.words[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::ostream& operator<<(std::ostream& out, const Call& call) {
+    out << nativeText(call.hash) << "(";
+    for (std::size_t i = 0; i < call.words.size(); ++i) {
+        out << (i == 0 ? "" : ", ");
+        if (call.words[i] == kAny) {
+            out << "*";
+        } else {
+            out << "0x" << std::hex << call.words[i] << std::dec;
+        }
+    }
+    return out << ")";
+}
+
+std::string nativeText(std::uint64_t hash) {
+    const std::string_view name = natives::nameOf(hash);
+    if (!name.empty()) {
+        return std::string(name);
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(hash));
+    return text;
+}
 
 void RecordingHost::onRegister(ModuleHandle module, ScriptEntry entry) {
     HostEvent event;
@@ -43,20 +80,24 @@ std::uint64_t* RecordingHost::onCall() {
     return result_.data();
 }
 
-std::vector<HostEvent> RecordingHost::natives() const {
-    std::vector<HostEvent> out;
+std::vector<Call> RecordingHost::calls() const {
+    std::vector<Call> out;
     for (const HostEvent& event : events) {
         if (event.kind == HostEvent::Kind::Native) {
-            out.push_back(event);
+            out.push_back(Call{event.hash, event.words});
         }
     }
     return out;
 }
 
-std::string hashName(std::uint64_t hash) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llX", static_cast<unsigned long long>(hash));
-    return text;
+std::vector<Call> RecordingHost::callsOf(std::uint64_t hash) const {
+    std::vector<Call> out;
+    for (const HostEvent& event : events) {
+        if (event.kind == HostEvent::Kind::Native && event.hash == hash) {
+            out.push_back(Call{event.hash, event.words});
+        }
+    }
+    return out;
 }
 
 }  // namespace testhost

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,30 @@
 namespace testhost {
 
 using ResultWords = std::array<std::uint64_t, 3>;
+
+// Matches any word in an expected call: for pointers, whose value a test
+// cannot know.
+inline constexpr std::uint64_t kAny = 0xA11A11A11A11A11AULL;
+
+// One native call: the hash and the words pushed, in order.
+struct Call {
+    std::uint64_t hash = 0;
+    std::vector<std::uint64_t> words;
+};
+
+// Equal hashes and words, where kAny in `expected` matches any word.
+bool operator==(const Call& actual, const Call& expected);
+// PED::IS_PED_ON_MOUNT(0xc8), as a failure message shows it.
+std::ostream& operator<<(std::ostream& out, const Call& call);
+
+// A 32-bit value as the plug-in pushes it: zero-extended.
+inline std::uint64_t w(std::int32_t value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+// A native's public name, or "0x" and 16 hexadecimal digits for a hash that
+// is not in the table.
+std::string nativeText(std::uint64_t hash);
 
 struct HostEvent {
     enum class Kind { Register, Unregister, Wait, Native };
@@ -43,11 +68,12 @@ class RecordingHost : public CollectingBackend {
     void onWait(std::uint32_t waitMs) override;
     std::uint64_t* onCall() override;
 
-    // The native calls only, in order.
-    std::vector<HostEvent> natives() const;
+    // The native calls since the last clear, in order.
+    std::vector<Call> calls() const;
+    // Only those of one native.
+    std::vector<Call> callsOf(std::uint64_t hash) const;
+    std::size_t countOf(std::uint64_t hash) const { return callsOf(hash).size(); }
+    void clear() { events.clear(); }
 };
-
-// "0x" and 16 upper-case hex digits, as natives are written.
-std::string hashName(std::uint64_t hash);
 
 }  // namespace testhost

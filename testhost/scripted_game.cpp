@@ -21,12 +21,21 @@ void ScriptedGame::setVector(std::uint64_t hash, float x, float y, float z) {
 }
 
 void ScriptedGame::setItems(std::int32_t count, const std::vector<std::int32_t>& peds) {
-    set(kAreaQuery, static_cast<std::uint32_t>(count));
+    set(GET_ENTITIES_NEAR_POINT, static_cast<std::uint32_t>(count));
     for (std::size_t i = 0; i < peds.size(); ++i) {
         const auto index = static_cast<std::int32_t>(i);
-        setFor(kItemAtIndex, static_cast<std::uint32_t>(index), itemHandle(index));
-        setFor(kPedOfItem, itemHandle(index), static_cast<std::uint32_t>(peds[i]));
+        setFor(GET_INDEXED_ITEM_IN_ITEMSET, static_cast<std::uint32_t>(index), itemHandle(index));
+        setFor(GET_ENTITY_FROM_ITEM, itemHandle(index), static_cast<std::uint32_t>(peds[i]));
     }
+}
+
+void ScriptedGame::armPed(std::int32_t ped, std::uint32_t weapon) {
+    const auto handle = static_cast<std::uint32_t>(ped);
+    for (const std::uint64_t test : {DOES_ENTITY_EXIST, IS_ENTITY_A_PED, IS_PED_HUMAN}) {
+        setFor(test, handle, 1);
+    }
+    setFor(GET_CURRENT_PED_WEAPON, handle, weapon != 0 ? 1 : 0);
+    setOut(GET_CURRENT_PED_WEAPON, handle, weapon);
 }
 
 void ScriptedGame::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words,
@@ -35,7 +44,7 @@ void ScriptedGame::answer(std::uint64_t hash, const std::vector<std::uint64_t>& 
         result = vector->second;
         return;
     }
-    if (hash == kGroupNameHash && !words.empty()) {
+    if (hash == GET_HASH_KEY && !words.empty()) {
         const auto* name = std::bit_cast<const char*>(static_cast<std::uintptr_t>(words[0]));
         const auto found = groupHashes_.find(name);
         result[0] = found != groupHashes_.end() ? found->second : 0;

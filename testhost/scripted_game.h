@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "testhost/natives.h"
+#include "host/natives.h"
 #include "testhost/recording_host.h"
 
 namespace testhost {
@@ -28,10 +28,14 @@ class ScriptedGame {
                  std::uint64_t value) {
         answersFor2_[{hash, first, second}] = value;
     }
-    // The ped's weapon of a weapon group, as native 0x9F67929D98E7C6E8 answers.
+    // The ped's best weapon of a weapon group.
     void answerGroupWeapon(std::int32_t ped, std::uint32_t group, std::uint32_t weapon) {
-        setFor2(0x9F67929D98E7C6E8, static_cast<std::uint32_t>(ped), group, weapon);
+        setFor2(natives::GET_BEST_PED_WEAPON_IN_GROUP, static_cast<std::uint32_t>(ped), group,
+                weapon);
     }
+    // A ped that exists, is a human ped and holds `weapon`, as the frame loop
+    // asks; weapon 0 makes it unarmed.
+    void armPed(std::int32_t ped, std::uint32_t weapon);
     void setFloatFor(std::uint64_t hash, std::uint64_t first, float value);
     // 32 bits written through the pointer in the second argument.
     void setOut(std::uint64_t hash, std::uint64_t first, std::uint32_t value) {

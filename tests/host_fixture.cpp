@@ -9,31 +9,6 @@
 
 namespace flintcache_test {
 
-bool operator==(const Call& actual, const Call& expected) {
-    if (actual.hash != expected.hash || actual.words.size() != expected.words.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < actual.words.size(); ++i) {
-        if (expected.words[i] != kAny && actual.words[i] != expected.words[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::ostream& operator<<(std::ostream& out, const Call& call) {
-    out << testhost::hashName(call.hash) << "(";
-    for (std::size_t i = 0; i < call.words.size(); ++i) {
-        out << (i == 0 ? "" : ", ");
-        if (call.words[i] == kAny) {
-            out << "*";
-        } else {
-            out << "0x" << std::hex << call.words[i] << std::dec;
-        }
-    }
-    return out << ")";
-}
-
 void HostTest::SetUp() {
     host.responder = game.responder();
     testhostAttach(&host);
@@ -61,24 +36,6 @@ void HostTest::SetUp() {
 void HostTest::TearDown() {
     testhostAttach(nullptr);
     platform::setOverrides({});
-}
-
-std::vector<Call> HostTest::calls() const {
-    std::vector<Call> out;
-    for (const auto& event : host.natives()) {
-        out.push_back(Call{event.hash, event.words});
-    }
-    return out;
-}
-
-std::vector<Call> HostTest::callsOf(std::uint64_t hash) const {
-    std::vector<Call> out;
-    for (const Call& call : calls()) {
-        if (call.hash == hash) {
-            out.push_back(call);
-        }
-    }
-    return out;
 }
 
 }  // namespace flintcache_test

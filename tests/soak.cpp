@@ -16,12 +16,12 @@
 #include <cstring>
 #include <limits>
 
+#include "host/natives.h"
 #include "peds/frame_loop.h"
 #include "peds/ped_ledger.h"
 #include "peds/weapon_list.h"
 #include "platform/posix_overrides.h"
 #include "testhost/host_backend.h"
-#include "testhost/natives.h"
 
 namespace {
 
@@ -62,18 +62,18 @@ class ChurningGame : public testhost::HostBackend {
     std::uint64_t* onCall() override {
         result_ = {next(), next(), next()};
         switch (hash_) {
-            case kNewItemSet:
+            case CREATE_ITEMSET:
                 openSet = static_cast<std::uint32_t>(next()) | 1U;
                 ++setsMade;
                 result_[0] = openSet;
                 break;
-            case kReleaseItemSet:
+            case DESTROY_ITEMSET:
                 if (static_cast<std::uint32_t>(words_[0]) != openSet) {
                     fail("released a set it did not make", pass);
                 }
                 ++setsReleased;
                 break;
-            case kAreaQuery: {
+            case GET_ENTITIES_NEAR_POINT: {
                 static constexpr std::array<std::int32_t, 8> odd = {
                     -2147483647 - 1, -5, -1, 0, 0, 40, 1, 2};
                 const std::uint64_t roll = next();
@@ -82,10 +82,10 @@ class ChurningGame : public testhost::HostBackend {
                                   : static_cast<std::int32_t>((roll >> 8) % 12));
                 break;
             }
-            case kPedOfItem:
+            case GET_ENTITY_FROM_ITEM:
                 result_[0] = static_cast<std::uint32_t>(pedHandle());
                 break;
-            case kWeaponQuery:
+            case GET_CURRENT_PED_WEAPON:
                 // Sometimes no weapon; otherwise one of a pool, odd hashes included.
                 if (next() % 8 != 0) {
                     const std::uint32_t weapon = weaponHash();
@@ -96,7 +96,7 @@ class ChurningGame : public testhost::HostBackend {
                     result_[0] = 0;
                 }
                 break;
-            case kCodeQuery: {
+            case GET_PED_LAST_DAMAGE_BONE: {
                 static constexpr std::array<std::uint32_t, 5> codes = {0x590E, 0xB3F1, 0xD3AB, 0,
                                                                        0xFFFFFFFF};
                 const std::uint32_t code = codes[next() % codes.size()];
@@ -104,20 +104,20 @@ class ChurningGame : public testhost::HostBackend {
                             sizeof code);
                 break;
             }
-            case kKindKeyOf: {
+            case GET_DEFAULT_PED_WEAPON_COLLECTION: {
                 static constexpr std::array<std::uint32_t, 6> kinds = {0, 0xEA0BCD20, 0xFFFFFFFF,
                                                                        7, 8,          9};
                 result_[0] = kinds[next() % kinds.size()];
                 break;
             }
-            case kMeasure: {
+            case GET_ENTITY_SPEED: {
                 static constexpr std::array<float, 7> measures = {
                     0.0F,     50.0F,     50.000004F, std::numeric_limits<float>::quiet_NaN(),
                     INFINITY, -INFINITY, -0.0F};
                 result_[0] = std::bit_cast<std::uint32_t>(measures[next() % measures.size()]);
                 break;
             }
-            case kAmount: {
+            case GET_RANDOM_INT_IN_RANGE: {
                 static constexpr std::array<std::int32_t, 5> amounts = {2147483647, -2147483647 - 1,
                                                                         0, 20, 178956971};
                 result_[0] = static_cast<std::uint32_t>(amounts[next() % amounts.size()]);

@@ -1,9 +1,9 @@
 #include <algorithm>
 
+#include "host/natives.h"
 #include "peds/frame_loop.h"
 #include "peds/ped_ledger.h"
 #include "settings/settings.h"
-#include "testhost/natives.h"
 #include "tests/host_fixture.h"
 
 namespace flintcache_test {
@@ -22,52 +22,45 @@ class FrameLoopTest : public HostTest {
   protected:
     void SetUp() override {
         HostTest::SetUp();
-        game.set(kPlayerPed, kPlayer);
-        game.setVector(kPosition, 10.0F, -20.0F, 30.5F);
-        game.set(kNewItemSet, kItemSet);
-        game.setOut(natives::kWeaponQuery, kPlayer, 0xAAAA0001);
+        game.set(PLAYER_PED_ID, kPlayer);
+        game.setVector(GET_ENTITY_COORDS, 10.0F, -20.0F, 30.5F);
+        game.set(CREATE_ITEMSET, kItemSet);
+        game.setOut(GET_CURRENT_PED_WEAPON, kPlayer, 0xAAAA0001);
         game.setItems(0, {});
-    }
-
-    void armPed(std::int32_t ped, std::uint32_t weapon) {
-        for (const std::uint64_t hash : {kValid1, kValid2, kValid3}) {
-            game.setFor(hash, w(ped), 1);
-        }
-        game.setFor(natives::kWeaponQuery, w(ped), 1);
-        game.setOut(natives::kWeaponQuery, w(ped), weapon);
     }
 
     // The calls a pass makes for a ped it accepts, from the weapon query of
     // the loop to the identifier call, leaving out processPed's own calls.
     static bool isLoopCall(const Call& call) {
-        static const std::set<std::uint64_t> loopHashes = {0x3B390A939AF0B5FC,
-                                                           0x710311ADF0E20730,
-                                                           0x0CEDB728A1083FA7,
-                                                           0xBAF20C5432058024,
-                                                           kIdentifier,
-                                                           kValid1,
-                                                           kValid2,
-                                                           kValid3,
-                                                           0x275A2E2C0FAB7612,
-                                                           0xEE04C0AFD4EFAF0E};
+        static const std::set<std::uint64_t> loopHashes = {GET_CURRENT_PED_WEAPON_ENTITY_INDEX,
+                                                           ACTIVATE_PHYSICS,
+                                                           SET_ENTITY_HAS_GRAVITY,
+                                                           SET_PED_CAN_PLAY_GESTURE_ANIMS,
+                                                           SET_PED_CONFIG_FLAG,
+                                                           DOES_ENTITY_EXIST,
+                                                           IS_ENTITY_A_PED,
+                                                           IS_PED_HUMAN,
+                                                           GET_INDEXED_ITEM_IN_ITEMSET,
+                                                           GET_ENTITY_FROM_ITEM};
         return loopHashes.count(call.hash) != 0;
     }
 };
 
 TEST_F(FrameLoopTest, EmptyAreaStillReleasesTheSetAndWaits) {
     for (const std::int32_t count : {0, -1, -2147483647 - 1}) {
-        clearCalls();
+        host.clear();
         game.setItems(count, {});
         runFramePass();
         const std::vector<Call> expected = {
-            {kPlayerPed, {}},
-            {kPosition, {w(kPlayer), 1, 0}},
-            {natives::kWeaponQuery, {w(kPlayer), kAny, 1, 0, 0}},
-            {kNewItemSet, {1}},
-            {natives::kAreaQuery, {0x41200000, 0xC1A00000, 0x41F40000, 0x43480000, w(kItemSet), 1}},
-            {kReleaseItemSet, {w(kItemSet)}},
+            {PLAYER_PED_ID, {}},
+            {GET_ENTITY_COORDS, {w(kPlayer), 1, 0}},
+            {GET_CURRENT_PED_WEAPON, {w(kPlayer), kAny, 1, 0, 0}},
+            {CREATE_ITEMSET, {1}},
+            {GET_ENTITIES_NEAR_POINT,
+             {0x41200000, 0xC1A00000, 0x41F40000, 0x43480000, w(kItemSet), 1}},
+            {DESTROY_ITEMSET, {w(kItemSet)}},
         };
-        EXPECT_EQ(calls(), expected) << "count " << count;
+        EXPECT_EQ(host.calls(), expected) << "count " << count;
         ASSERT_FALSE(host.events.empty());
         EXPECT_EQ(host.events.back().kind, HostEvent::Kind::Wait);
         EXPECT_EQ(host.events.back().waitMs, 0U);
@@ -75,54 +68,55 @@ TEST_F(FrameLoopTest, EmptyAreaStillReleasesTheSetAndWaits) {
 }
 
 TEST_F(FrameLoopTest, AcceptedPedIsPreparedHandedOnAndIdentified) {
-    armPed(kPed, kWeapon);
+    game.armPed(kPed, kWeapon);
     game.setItems(1, {kPed});
-    game.setFor(0x3B390A939AF0B5FC, w(kPed), 0xFFFFFF01);  // handed on as is
-    game.setFor(kPedFlag, w(kPed), 1);
+    game.setFor(GET_CURRENT_PED_WEAPON_ENTITY_INDEX, w(kPed),
+                0xFFFFFF01);  // handed on as is
+    game.setFor(IS_PED_ON_MOUNT, w(kPed), 1);
     AmmoMin = 40;  // above AmmoMax: passed on unchanged
     AmmoMax = -3;
     runFramePass();
 
     std::vector<Call> loopCalls;
-    for (const Call& call : calls()) {
+    for (const Call& call : host.calls()) {
         if (isLoopCall(call)) {
             loopCalls.push_back(call);
         }
     }
     const std::vector<Call> expected = {
-        {0x275A2E2C0FAB7612, {0, w(kItemSet)}},
-        {0xEE04C0AFD4EFAF0E, {testhost::itemHandle(0)}},
-        {kValid1, {w(kPed)}},
-        {kValid2, {w(kPed)}},
-        {kValid3, {w(kPed)}},
-        {0x3B390A939AF0B5FC, {w(kPed), 0}},
-        {0x710311ADF0E20730, {0xFFFFFF01}},
-        {0x3B390A939AF0B5FC, {w(kPed), 0}},
-        {0x0CEDB728A1083FA7, {0xFFFFFF01, 1}},
-        {0xBAF20C5432058024, {w(kPed), 0, 0}},
-        {kIdentifier, {w(kPed), 515, 1}},
+        {GET_INDEXED_ITEM_IN_ITEMSET, {0, w(kItemSet)}},
+        {GET_ENTITY_FROM_ITEM, {testhost::itemHandle(0)}},
+        {DOES_ENTITY_EXIST, {w(kPed)}},
+        {IS_ENTITY_A_PED, {w(kPed)}},
+        {IS_PED_HUMAN, {w(kPed)}},
+        {GET_CURRENT_PED_WEAPON_ENTITY_INDEX, {w(kPed), 0}},
+        {ACTIVATE_PHYSICS, {0xFFFFFF01}},
+        {GET_CURRENT_PED_WEAPON_ENTITY_INDEX, {w(kPed), 0}},
+        {SET_ENTITY_HAS_GRAVITY, {0xFFFFFF01, 1}},
+        {SET_PED_CAN_PLAY_GESTURE_ANIMS, {w(kPed), 0, 0}},
+        {SET_PED_CONFIG_FLAG, {w(kPed), 515, 1}},
     };
     EXPECT_EQ(loopCalls, expected);
     // processPed ran between the preparation and the identifier call, with
     // the settings as they stand.
-    const std::vector<Call> amount = callsOf(kAmount);
+    const std::vector<Call> amount = host.callsOf(GET_RANDOM_INT_IN_RANGE);
     ASSERT_EQ(amount.size(), 1U);
     EXPECT_EQ(amount[0].words, (std::vector<std::uint64_t>{w(40), w(-3)}));
     EXPECT_TRUE(PedLedger[kPed][kWeapon].flagAtGrant);
-    EXPECT_EQ(calls()[calls().size() - 2].hash, kIdentifier);
-    EXPECT_EQ(calls().back().hash, kReleaseItemSet);
+    EXPECT_EQ(host.calls()[host.calls().size() - 2].hash, SET_PED_CONFIG_FLAG);
+    EXPECT_EQ(host.calls().back().hash, DESTROY_ITEMSET);
 }
 
 TEST_F(FrameLoopTest, FailingValidityTestEndsThePedThere) {
-    const std::vector<std::uint64_t> tests = {kValid1, kValid2, kValid3};
+    const std::vector<std::uint64_t> tests = {DOES_ENTITY_EXIST, IS_ENTITY_A_PED, IS_PED_HUMAN};
     for (std::size_t failing = 0; failing < tests.size(); ++failing) {
-        clearCalls();
-        armPed(kPed, kWeapon);
+        host.clear();
+        game.armPed(kPed, kWeapon);
         game.setFor(tests[failing], w(kPed), 0);
         game.setItems(1, {kPed});
         runFramePass();
         std::vector<std::uint64_t> asked;
-        for (const Call& call : calls()) {
+        for (const Call& call : host.calls()) {
             if (!call.words.empty() && call.words[0] == w(kPed)) {
                 asked.push_back(call.hash);
             }
@@ -135,44 +129,44 @@ TEST_F(FrameLoopTest, FailingValidityTestEndsThePedThere) {
 }
 
 TEST_F(FrameLoopTest, PlayerAndUnarmedPedsAreSkippedAfterTheirChecks) {
-    armPed(kPlayer, 0xAAAA0001);
-    armPed(kPed, kWeapon);
-    game.setFor(natives::kWeaponQuery, w(kPed), 0);  // unarmed
+    game.armPed(kPlayer, 0xAAAA0001);
+    game.armPed(kPed, kWeapon);
+    game.setFor(GET_CURRENT_PED_WEAPON, w(kPed), 0);  // unarmed
     game.setItems(2, {kPlayer, kPed});
     runFramePass();
     std::vector<Call> perPed;
-    for (const Call& call : calls()) {
+    for (const Call& call : host.calls()) {
         if (!call.words.empty() && (call.words[0] == w(kPlayer) || call.words[0] == w(kPed)) &&
-            call.hash != kPosition) {
+            call.hash != GET_ENTITY_COORDS) {
             perPed.push_back(call);
         }
     }
     const std::vector<Call> expected = {
-        {natives::kWeaponQuery, {w(kPlayer), kAny, 1, 0, 0}},  // the pass's own query
-        {kValid1, {w(kPlayer)}},
-        {kValid2, {w(kPlayer)}},
-        {kValid3, {w(kPlayer)}},
-        {kValid1, {w(kPed)}},
-        {kValid2, {w(kPed)}},
-        {kValid3, {w(kPed)}},
-        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
+        {GET_CURRENT_PED_WEAPON, {w(kPlayer), kAny, 1, 0, 0}},  // the pass's own query
+        {DOES_ENTITY_EXIST, {w(kPlayer)}},
+        {IS_ENTITY_A_PED, {w(kPlayer)}},
+        {IS_PED_HUMAN, {w(kPlayer)}},
+        {DOES_ENTITY_EXIST, {w(kPed)}},
+        {IS_ENTITY_A_PED, {w(kPed)}},
+        {IS_PED_HUMAN, {w(kPed)}},
+        {GET_CURRENT_PED_WEAPON, {w(kPed), kAny, 1, 0, 0}},
     };
     EXPECT_EQ(perPed, expected);
     EXPECT_EQ(PedLedger.size(), 0U);
-    EXPECT_EQ(countOf(kIdentifier), 0U);
+    EXPECT_EQ(host.countOf(SET_PED_CONFIG_FLAG), 0U);
 }
 
 TEST_F(FrameLoopTest, PedListedTwiceIsHandledTwiceInOnePass) {
-    armPed(kPed, kWeapon);
+    game.armPed(kPed, kWeapon);
     game.setItems(2, {kPed, kPed});
-    game.setFor(kPedFlag, w(kPed), 1);
-    game.set(kAmount, 25);
+    game.setFor(IS_PED_ON_MOUNT, w(kPed), 1);
+    game.set(GET_RANDOM_INT_IN_RANGE, 25);
     runFramePass();
-    EXPECT_EQ(countOf(kIdentifier), 2U);
+    EXPECT_EQ(host.countOf(SET_PED_CONFIG_FLAG), 2U);
     // The first hand-over grants; the second finds the grant and goes on to
     // the ammunition test.
-    EXPECT_EQ(countOf(0xDCD2A934D65CB497), 1U);
-    EXPECT_EQ(countOf(0x39D22031557946C1), 1U);
+    EXPECT_EQ(host.countOf(SET_AMMO_IN_CLIP), 1U);
+    EXPECT_EQ(host.countOf(GET_PED_AMMO_BY_TYPE), 1U);
 }
 
 class HotKeyTest : public FrameLoopTest {
@@ -183,7 +177,7 @@ class HotKeyTest : public FrameLoopTest {
     }
     std::size_t playerDrops() const {
         std::size_t drops = 0;
-        for (const Call& call : callsOf(kDropCall)) {
+        for (const Call& call : host.callsOf(MAKE_PED_DROP_WEAPON)) {
             EXPECT_EQ(call.words, (std::vector<std::uint64_t>{w(kPlayer), 1, 0, 1, 1}));
             ++drops;
         }
@@ -199,7 +193,7 @@ TEST_F(HotKeyTest, BothKeysDropThePlayersWeaponWithThePlayersHash) {
     keysDown = {164, 88};
     pass();
     EXPECT_EQ(playerDrops(), 1U);
-    const std::vector<Call> asked = callsOf(kDropForbidden);
+    const std::vector<Call> asked = host.callsOf(IS_WEAPON_KNIFE);
     ASSERT_EQ(asked.size(), 1U);
     EXPECT_EQ(asked[0].words, (std::vector<std::uint64_t>{0xAAAA0001}));
     EXPECT_EQ(lastDropTime, clockNanos);
@@ -214,7 +208,7 @@ TEST_F(HotKeyTest, OneKeyAloneDoesNothing) {
     pass();
     EXPECT_EQ(keysAsked, (std::vector<std::int32_t>{164, 88}));
     EXPECT_EQ(playerDrops(), 0U);
-    EXPECT_EQ(countOf(kDropForbidden), 0U);
+    EXPECT_EQ(host.countOf(IS_WEAPON_KNIFE), 0U);
 }
 
 TEST_F(HotKeyTest, KeyCodesComeFromTheSettings) {
@@ -245,14 +239,14 @@ TEST_F(HotKeyTest, HeldKeysDropAtMostOncePer200Ms) {
 
 TEST_F(HotKeyTest, ForbiddingPredicateBlocksWithoutStartingTheCooldown) {
     keysDown = {164, 88};
-    game.set(kDropForbidden, 1);
+    game.set(IS_WEAPON_KNIFE, 1);
     const std::int64_t before = lastDropTime;
     pass();
     pass(16);
     EXPECT_EQ(playerDrops(), 0U);
-    EXPECT_EQ(countOf(kDropForbidden), 2U);
+    EXPECT_EQ(host.countOf(IS_WEAPON_KNIFE), 2U);
     EXPECT_EQ(lastDropTime, before);
-    game.set(kDropForbidden, 0);
+    game.set(IS_WEAPON_KNIFE, 0);
     pass(16);
     EXPECT_EQ(playerDrops(), 1U);
 }
@@ -262,7 +256,7 @@ TEST_F(HotKeyTest, IdleForTheFirst200MsAfterLoad) {
     keysDown = {164, 88};
     pass(199);
     EXPECT_EQ(playerDrops(), 0U);
-    EXPECT_EQ(countOf(kDropForbidden), 0U);
+    EXPECT_EQ(host.countOf(IS_WEAPON_KNIFE), 0U);
     pass(1);
     EXPECT_EQ(playerDrops(), 1U);
 }
@@ -270,9 +264,9 @@ TEST_F(HotKeyTest, IdleForTheFirst200MsAfterLoad) {
 TEST_F(HotKeyTest, PlayerWeaponSlotKeepsTheLastHashWritten) {
     keysDown = {164, 88};
     pass();
-    game.setOut(natives::kWeaponQuery, kPlayer, 0xBBBB0002);
+    game.setOut(GET_CURRENT_PED_WEAPON, kPlayer, 0xBBBB0002);
     pass(300);
-    const std::vector<Call> asked = callsOf(kDropForbidden);
+    const std::vector<Call> asked = host.callsOf(IS_WEAPON_KNIFE);
     ASSERT_EQ(asked.size(), 2U);
     EXPECT_EQ(asked[1].words[0], 0xBBBB0002U);
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "host/invoke_native.h"
+#include "host/natives.h"
 #include "plugin/entry.h"
 #include "tests/host_fixture.h"
 
@@ -15,9 +16,10 @@ class InvokeNativeTest : public HostTest {};
 TEST_F(InvokeNativeTest, ArgumentsTravelAsZeroExtendedWords) {
     const char* text = "group_thrown";
     std::uint64_t slot = 0;
-    invokeNative<void>(0x1111111111111111, -1, 0xA07362E6U, 200.0F, -0.0F, &slot, text, 0);
-    ASSERT_EQ(calls().size(), 1U);
-    const Call call = calls()[0];
+    invokeNative<void>(0x1111111111111111, -1, 0xA07362E6U, 200.0F, -0.0F, &slot, text, 0, true,
+                       false);
+    ASSERT_EQ(host.calls().size(), 1U);
+    const Call call = host.calls()[0];
     EXPECT_EQ(call.hash, 0x1111111111111111U);
     const std::vector<std::uint64_t> expected = {
         0x00000000FFFFFFFFULL,
@@ -27,13 +29,15 @@ TEST_F(InvokeNativeTest, ArgumentsTravelAsZeroExtendedWords) {
         std::bit_cast<std::uintptr_t>(&slot),
         std::bit_cast<std::uintptr_t>(text),
         0,
+        1,  // a game BOOL
+        0,
     };
     EXPECT_EQ(call.words, expected);
 }
 
 TEST_F(InvokeNativeTest, NativeWithoutArgumentsIsInitThenCall) {
-    game.set(0x096275889B8E0EE0, 0xFFFFFFFE);
-    EXPECT_EQ(invokeNative<std::int32_t>(0x096275889B8E0EE0), -2);
+    game.set(natives::PLAYER_PED_ID, 0xFFFFFFFE);
+    EXPECT_EQ(invokeNative<std::int32_t>(natives::PLAYER_PED_ID), -2);
     ASSERT_EQ(host.events.size(), 1U);
     EXPECT_TRUE(host.events[0].words.empty());
 }

@@ -2,10 +2,10 @@
 #include <cmath>
 #include <limits>
 
+#include "host/natives.h"
 #include "peds/kind_step.h"
 #include "peds/ped_ledger.h"
 #include "peds/process_ped.h"
-#include "testhost/natives.h"
 #include "tests/host_fixture.h"
 
 namespace flintcache_test {
@@ -17,7 +17,7 @@ constexpr std::int32_t kPed = 200;
 constexpr std::uint32_t kUnlisted = 0x12345678;
 constexpr std::uint32_t kListed = 0xA6FE9435;
 constexpr std::uint32_t kAmmoType = 0xAB12;
-constexpr std::uint32_t kKindValue = 0x77;
+constexpr std::uint32_t kModel = 0x77;
 constexpr std::uint32_t kKind = 0x1111;
 constexpr std::uint32_t kDoubledKind = 0xEA0BCD20;
 constexpr std::uint32_t kThrownGroup = 0x7001;
@@ -28,39 +28,39 @@ class ProcessPedTest : public HostTest {
     void SetUp() override {
         HostTest::SetUp();
         holdWeapon(kUnlisted);
-        game.setFor(kRatioNumerator, w(kPed), 1);
-        game.setFor(kRatioDenominator, w(kPed), 1);
-        game.set(kAmmoTypeOf, kAmmoType);
-        setKind(kKind);
-        game.set(kAmount, 20);
-        game.set(kAmmoTest, 1);
+        game.setFor(GET_ENTITY_HEALTH, w(kPed), 1);
+        game.setFor(GET_ENTITY_MAX_HEALTH, w(kPed), 1);
+        game.set(GET_AMMO_TYPE_FOR_WEAPON, kAmmoType);
+        setCollection(kKind);
+        game.set(GET_RANDOM_INT_IN_RANGE, 20);
+        game.set(GET_PED_AMMO_BY_TYPE, 1);
         game.setGroupHash("group_thrown", kThrownGroup);
         game.setGroupHash("group_melee", kMeleeGroup);
     }
 
     void holdWeapon(std::uint32_t weapon) {
-        game.setFor(natives::kWeaponQuery, w(kPed), 1);
-        game.setOut(natives::kWeaponQuery, w(kPed), weapon);
+        game.setFor(GET_CURRENT_PED_WEAPON, w(kPed), 1);
+        game.setOut(GET_CURRENT_PED_WEAPON, w(kPed), weapon);
     }
-    void setKind(std::uint32_t kindKey) {
-        game.setFor(kKindOf, w(kPed), kKindValue);
-        game.setFor(kKindKeyOf, kKindValue, kindKey);
+    void setCollection(std::uint32_t collection) {
+        game.setFor(GET_ENTITY_MODEL, w(kPed), kModel);
+        game.setFor(GET_DEFAULT_PED_WEAPON_COLLECTION, kModel, collection);
     }
-    void setRatio(std::int32_t n, std::int32_t m) {
-        game.setFor(kRatioNumerator, w(kPed), w(n));
-        game.setFor(kRatioDenominator, w(kPed), w(m));
+    void setHealth(std::int32_t health, std::int32_t maxHealth) {
+        game.setFor(GET_ENTITY_HEALTH, w(kPed), w(health));
+        game.setFor(GET_ENTITY_MAX_HEALTH, w(kPed), w(maxHealth));
     }
     // Drives the pair (ped, weapon) past its first grant, then forgets the calls.
     void grantFirst(bool pedFlag) {
         processPed(kPed, 10, 30, pedFlag);
-        clearCalls();
+        host.clear();
     }
 
     // The calls after the kind step's closing pair: the grant or follow-up.
     std::vector<Call> afterKindStep() const {
-        const std::vector<Call> all = calls();
+        const std::vector<Call> all = host.calls();
         for (std::size_t i = 0; i < all.size(); ++i) {
-            if (all[i].hash == kClose) {
+            if (all[i].hash == SET_PED_INFINITE_AMMO_CLIP) {
                 return {all.begin() + static_cast<long>(i) + 1, all.end()};
             }
         }
@@ -69,8 +69,8 @@ class ProcessPedTest : public HostTest {
     }
     std::vector<Call> burstCalls() const {
         std::vector<Call> out;
-        for (const Call& call : calls()) {
-            if (call.hash == kBurstPrelude || call.hash == kDropCall) {
+        for (const Call& call : host.calls()) {
+            if (call.hash == SET_ALLOW_ANY_WEAPON_DROP || call.hash == MAKE_PED_DROP_WEAPON) {
                 out.push_back(call);
             }
         }
@@ -79,9 +79,9 @@ class ProcessPedTest : public HostTest {
 };
 
 std::vector<Call> burst(bool counting) {
-    std::vector<Call> out = {{kBurstPrelude, {w(kPed), 1}}};
+    std::vector<Call> out = {{SET_ALLOW_ANY_WEAPON_DROP, {w(kPed), 1}}};
     for (std::int32_t i = 0; i < 14; ++i) {
-        out.push_back({kDropCall, {w(kPed), 1, w(counting ? i : 0), 1, 1}});
+        out.push_back({MAKE_PED_DROP_WEAPON, {w(kPed), 1, w(counting ? i : 0), 1, 1}});
     }
     return out;
 }
@@ -91,39 +91,39 @@ std::vector<Call> joined(std::vector<Call> a, const std::vector<Call>& b) {
     return a;
 }
 
-TEST_F(ProcessPedTest, FirstCallMakesEveryQueryThenTheGrant) {
+TEST_F(ProcessPedTest, FirstSightAsksEveryQueryThenSetsTheSupply) {
     processPed(kPed, 10, 30, true);
     const std::vector<Call> expected = {
-        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
-        {kRatioNumerator, {w(kPed)}},
-        {kRatioDenominator, {w(kPed), 1}},
-        {kAmmoTypeOf, {kUnlisted}},
-        {kPair1, {w(kPed)}},
-        {kMeasure, {w(kPed)}},
-        {kRatioTerm1, {w(kPed)}},
-        {kRatioTerm2, {w(kPed)}},
-        {kRatioTerm3, {w(kPed)}},
-        {kDirectTerm1, {w(kPed), 1}},
-        {kDirectTerm2, {w(kPed)}},
-        {natives::kCodeQuery, {w(kPed), kAny}},
+        {GET_CURRENT_PED_WEAPON, {w(kPed), kAny, 1, 0, 0}},
+        {GET_ENTITY_HEALTH, {w(kPed)}},
+        {GET_ENTITY_MAX_HEALTH, {w(kPed), 1}},
+        {GET_AMMO_TYPE_FOR_WEAPON, {kUnlisted}},
+        {HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, {w(kPed)}},
+        {GET_ENTITY_SPEED, {w(kPed)}},
+        {IS_PED_BEING_DRAGGED, {w(kPed)}},
+        {GET_PED_IS_BEING_GRAPPLED, {w(kPed)}},
+        {GET_PED_IS_GRAPPLING, {w(kPed)}},
+        {IS_PED_DEAD_OR_DYING, {w(kPed), 1}},
+        {IS_PED_FATALLY_INJURED, {w(kPed)}},
+        {GET_PED_LAST_DAMAGE_BONE, {w(kPed), kAny}},
         // the kind step
-        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
-        {kKindOf, {w(kPed)}},
-        {kKindKeyOf, {kKindValue}},
-        {kKindTest1, {kUnlisted}},
-        {kEquip, {w(kPed), 0, 0}},
-        {kClose, {w(kPed), 0}},
+        {GET_CURRENT_PED_WEAPON, {w(kPed), kAny, 1, 0, 0}},
+        {GET_ENTITY_MODEL, {w(kPed)}},
+        {GET_DEFAULT_PED_WEAPON_COLLECTION, {kModel}},
+        {IS_WEAPON_A_GUN, {kUnlisted}},
+        {SET_PED_INFINITE_AMMO, {w(kPed), 0, 0}},
+        {SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}},
         // the first grant
-        {kKindOf, {w(kPed)}},
-        {kKindKeyOf, {kKindValue}},
-        {kAmount, {10, 30}},
-        {kGrantAmmoType, {w(kPed), kAmmoType, 999, 0xA07362E6}},
-        {kGrantWeaponAmmo, {w(kPed), kUnlisted, 20}},
-        {kAddAmmo, {w(kPed), kAmmoType, 20}},
-        {kEquip, {w(kPed), 0, kUnlisted}},
-        {kClose, {w(kPed), 0}},
+        {GET_ENTITY_MODEL, {w(kPed)}},
+        {GET_DEFAULT_PED_WEAPON_COLLECTION, {kModel}},
+        {GET_RANDOM_INT_IN_RANGE, {10, 30}},
+        {REMOVE_AMMO_FROM_PED_BY_TYPE, {w(kPed), kAmmoType, 999, 0xA07362E6}},
+        {SET_AMMO_IN_CLIP, {w(kPed), kUnlisted, 20}},
+        {SET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType, 20}},
+        {SET_PED_INFINITE_AMMO, {w(kPed), 0, kUnlisted}},
+        {SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}},
     };
-    EXPECT_EQ(calls(), expected);
+    EXPECT_EQ(host.calls(), expected);
     const LedgerEntry& entry = PedLedger[kPed][kUnlisted];
     EXPECT_TRUE(entry.granted);
     EXPECT_TRUE(entry.flagAtGrant);
@@ -132,14 +132,14 @@ TEST_F(ProcessPedTest, FirstCallMakesEveryQueryThenTheGrant) {
 }
 
 TEST_F(ProcessPedTest, UnarmedPedCostsOneQueryAndNoEntry) {
-    game.setFor(natives::kWeaponQuery, w(kPed), 0);
+    game.setFor(GET_CURRENT_PED_WEAPON, w(kPed), 0);
     processPed(kPed, 10, 30, true);
-    ASSERT_EQ(calls().size(), 1U);
-    EXPECT_EQ(calls()[0].hash, natives::kWeaponQuery);
+    ASSERT_EQ(host.calls().size(), 1U);
+    EXPECT_EQ(host.calls()[0].hash, GET_CURRENT_PED_WEAPON);
     EXPECT_EQ(PedLedger.size(), 0U);
 }
 
-TEST_F(ProcessPedTest, FirstGrantAmountIsScaledAndSaturated) {
+TEST_F(ProcessPedTest, FirstSupplyIsScaledAndSaturated) {
     struct Case {
         std::uint32_t weapon;
         std::uint32_t kind;
@@ -162,21 +162,21 @@ TEST_F(ProcessPedTest, FirstGrantAmountIsScaledAndSaturated) {
     };
     for (const Case& c : cases) {
         PedLedger.clear();
-        clearCalls();
+        host.clear();
         holdWeapon(c.weapon);
-        setKind(c.kind);
-        game.set(kAmount, w(c.native));
+        setCollection(c.kind);
+        game.set(GET_RANDOM_INT_IN_RANGE, w(c.native));
         processPed(kPed, 10, 30, false);
         const std::vector<Call> grant = afterKindStep();
         const std::vector<Call> expected = {
-            {kKindOf, {w(kPed)}},
-            {kKindKeyOf, {kKindValue}},
-            {kAmount, {10, 30}},
-            {kGrantAmmoType, {w(kPed), kAmmoType, 999, 0xA07362E6}},
-            {kGrantWeaponAmmo, {w(kPed), c.weapon, w(c.granted)}},
-            {kAddAmmo, {w(kPed), kAmmoType, w(c.granted)}},
-            {kEquip, {w(kPed), 0, c.weapon}},
-            {kClose, {w(kPed), 0}},
+            {GET_ENTITY_MODEL, {w(kPed)}},
+            {GET_DEFAULT_PED_WEAPON_COLLECTION, {kModel}},
+            {GET_RANDOM_INT_IN_RANGE, {10, 30}},
+            {REMOVE_AMMO_FROM_PED_BY_TYPE, {w(kPed), kAmmoType, 999, 0xA07362E6}},
+            {SET_AMMO_IN_CLIP, {w(kPed), c.weapon, w(c.granted)}},
+            {SET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType, w(c.granted)}},
+            {SET_PED_INFINITE_AMMO, {w(kPed), 0, c.weapon}},
+            {SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}},
         };
         EXPECT_EQ(grant, expected)
             << std::hex << c.weapon << " " << c.kind << std::dec << " " << c.native;
@@ -186,11 +186,12 @@ TEST_F(ProcessPedTest, FirstGrantAmountIsScaledAndSaturated) {
 
 TEST_F(ProcessPedTest, AmountBoundsReachTheNativeUnchangedAndInOrder) {
     processPed(kPed, 40, -20, false);
-    ASSERT_EQ(countOf(kAmount), 1U);
-    EXPECT_EQ(callsOf(kAmount)[0].words, (std::vector<std::uint64_t>{40, w(-20)}));
+    ASSERT_EQ(host.countOf(GET_RANDOM_INT_IN_RANGE), 1U);
+    EXPECT_EQ(host.callsOf(GET_RANDOM_INT_IN_RANGE)[0].words,
+              (std::vector<std::uint64_t>{40, w(-20)}));
 }
 
-TEST_F(ProcessPedTest, RefillHappensOnceUnscaledWhenBothFlagsHold) {
+TEST_F(ProcessPedTest, RiderGetsOneUnscaledResupplyWhenMountedAtGrantAndNow) {
     struct Case {
         bool flagAtGrant;
         bool pedFlagNow;
@@ -201,64 +202,64 @@ TEST_F(ProcessPedTest, RefillHappensOnceUnscaledWhenBothFlagsHold) {
     for (const Case& c : cases) {
         PedLedger.clear();
         holdWeapon(kListed);  // a scaled weapon on a doubled kind: the refill is not scaled
-        setKind(kDoubledKind);
-        game.set(kAmmoTest, 1);
-        game.set(kAmount, 20);
+        setCollection(kDoubledKind);
+        game.set(GET_PED_AMMO_BY_TYPE, 1);
+        game.set(GET_RANDOM_INT_IN_RANGE, 20);
         grantFirst(c.flagAtGrant);
-        game.set(kAmmoTest, 0);
-        game.set(kAmount, 33);
-        game.setFor(kPedFlag, w(kPed), 1);  // the refill comes first when due
+        game.set(GET_PED_AMMO_BY_TYPE, 0);
+        game.set(GET_RANDOM_INT_IN_RANGE, 33);
+        game.setFor(IS_PED_ON_MOUNT, w(kPed), 1);  // the refill comes first when due
         processPed(kPed, 10, 30, c.pedFlagNow);
         const std::vector<Call> followUp = afterKindStep();
         const LedgerEntry& entry = PedLedger[kPed][kListed];
         if (c.refills) {
             const std::vector<Call> expected = {
-                {kAmmoTest, {w(kPed), kAmmoType}},
-                {kAmount, {10, 30}},
-                {kAddAmmo, {w(kPed), kAmmoType, 33}},
-                {kEquip, {w(kPed), 0, kListed}},
-                {kClose, {w(kPed), 0}},
+                {GET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType}},
+                {GET_RANDOM_INT_IN_RANGE, {10, 30}},
+                {SET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType, 33}},
+                {SET_PED_INFINITE_AMMO, {w(kPed), 0, kListed}},
+                {SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}},
             };
             EXPECT_EQ(followUp, expected);
             EXPECT_TRUE(entry.refilled);
             EXPECT_EQ(entry.grantedAmount, 33);
             // Never a second time.
-            clearCalls();
+            host.clear();
             processPed(kPed, 10, 30, true);
-            EXPECT_EQ(countOf(kAmount), 0U);
-            EXPECT_EQ(countOf(kFallbackStep), 1U);
+            EXPECT_EQ(host.countOf(GET_RANDOM_INT_IN_RANGE), 0U);
+            EXPECT_EQ(host.countOf(TASK_SWAP_WEAPON), 1U);
         } else {
-            EXPECT_EQ(countOf(kAmount), 0U) << c.flagAtGrant << c.pedFlagNow;
+            EXPECT_EQ(host.countOf(GET_RANDOM_INT_IN_RANGE), 0U) << c.flagAtGrant << c.pedFlagNow;
             EXPECT_FALSE(entry.refilled);
             EXPECT_EQ(entry.grantedAmount, 240);
         }
     }
 }
 
-TEST_F(ProcessPedTest, AmmunitionLeftMeansNothingAfterTheTest) {
+TEST_F(ProcessPedTest, RoundsLeftMeanNothingMoreHappens) {
     grantFirst(true);
     processPed(kPed, 10, 30, true);
-    const std::vector<Call> expected = {{kAmmoTest, {w(kPed), kAmmoType}}};
+    const std::vector<Call> expected = {{GET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType}}};
     EXPECT_EQ(afterKindStep(), expected);
 }
 
-TEST_F(ProcessPedTest, FallbackWhenPedFlagNativeAnswers) {
+TEST_F(ProcessPedTest, DryRiderSwapsWeapons) {
     grantFirst(false);
-    game.set(kAmmoTest, 0);
-    game.setFor(kPedFlag, w(kPed), 1);
+    game.set(GET_PED_AMMO_BY_TYPE, 0);
+    game.setFor(IS_PED_ON_MOUNT, w(kPed), 1);
     for (int call = 0; call < 2; ++call) {
-        clearCalls();
+        host.clear();
         processPed(kPed, 10, 30, true);
         const std::vector<Call> expected = {
-            {kAmmoTest, {w(kPed), kAmmoType}},
-            {kPedFlag, {w(kPed)}},
-            {kFallbackStep, {w(kPed), 0, 1, 0, 0}},
+            {GET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType}},
+            {IS_PED_ON_MOUNT, {w(kPed)}},
+            {TASK_SWAP_WEAPON, {w(kPed), 0, 1, 0, 0}},
         };
         EXPECT_EQ(afterKindStep(), expected) << "call " << call;
     }
 }
 
-TEST_F(ProcessPedTest, UnlistedFallbackDropsAndHandsOverTheFirstGroupWeapon) {
+TEST_F(ProcessPedTest, DryTwoHandedUnlistedWeaponIsDroppedForAThrownOrMeleeOne) {
     struct Case {
         std::uint32_t g;
         std::uint32_t thrown;
@@ -266,66 +267,67 @@ TEST_F(ProcessPedTest, UnlistedFallbackDropsAndHandsOverTheFirstGroupWeapon) {
         std::vector<Call> tail;  // after the weapon test
     };
     const std::vector<Call> lookThrown = {
-        {natives::kGroupNameHash, {kAny}},
-        {kGroupWeapon, {w(kPed), kThrownGroup, 0, 1}},
+        {GET_HASH_KEY, {kAny}},
+        {GET_BEST_PED_WEAPON_IN_GROUP, {w(kPed), kThrownGroup, 0, 1}},
     };
     const std::vector<Call> lookMelee = {
-        {natives::kGroupNameHash, {kAny}},
-        {kGroupWeapon, {w(kPed), kMeleeGroup, 0, 1}},
+        {GET_HASH_KEY, {kAny}},
+        {GET_BEST_PED_WEAPON_IN_GROUP, {w(kPed), kMeleeGroup, 0, 1}},
     };
-    const Call drop = {kDropCall, {w(kPed), 1, 0, 1, 1}};
+    const Call drop = {MAKE_PED_DROP_WEAPON, {w(kPed), 1, 0, 1, 1}};
     const std::vector<Case> cases = {
         {0, 0x51, 0x52, {}},
         {1, 0, 0, joined(joined({drop}, lookThrown), lookMelee)},
         {1, 0x51, 0x52,
-         joined(joined({drop}, lookThrown), {{kGiveWeapon, {w(kPed), 0x51, 1, 0, 0, 0}}})},
+         joined(joined({drop}, lookThrown),
+                {{SET_CURRENT_PED_WEAPON, {w(kPed), 0x51, 1, 0, 0, 0}}})},
         {1, 0, 0x52,
          joined(joined(joined({drop}, lookThrown), lookMelee),
-                {{kGiveWeapon, {w(kPed), 0x52, 1, 0, 0, 0}}})},
+                {{SET_CURRENT_PED_WEAPON, {w(kPed), 0x52, 1, 0, 0, 0}}})},
     };
     for (const Case& c : cases) {
         PedLedger.clear();
-        game.set(kAmmoTest, 1);
+        game.set(GET_PED_AMMO_BY_TYPE, 1);
         grantFirst(false);
-        game.set(kAmmoTest, 0);
-        game.setFor(kWeaponTest, kUnlisted, c.g);
-        game.setFor(kGroupWeapon, w(kPed), 0);
-        game.set(kGroupWeapon, 0);
+        game.set(GET_PED_AMMO_BY_TYPE, 0);
+        game.setFor(IS_WEAPON_TWO_HANDED, kUnlisted, c.g);
+        game.setFor(GET_BEST_PED_WEAPON_IN_GROUP, w(kPed), 0);
+        game.set(GET_BEST_PED_WEAPON_IN_GROUP, 0);
         game.answerGroupWeapon(kPed, kThrownGroup, c.thrown);
         game.answerGroupWeapon(kPed, kMeleeGroup, c.melee);
         processPed(kPed, 10, 30, false);
         const std::vector<Call> expected = joined(
             {
-                {kAmmoTest, {w(kPed), kAmmoType}},
-                {kPedFlag, {w(kPed)}},
-                {kWeaponTest, {kUnlisted}},
+                {GET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType}},
+                {IS_PED_ON_MOUNT, {w(kPed)}},
+                {IS_WEAPON_TWO_HANDED, {kUnlisted}},
             },
             c.tail);
         EXPECT_EQ(afterKindStep(), expected) << c.g << " " << c.thrown << " " << c.melee;
     }
 }
 
-TEST_F(ProcessPedTest, ListedFallbackHandsOverBothGroupWeaponsEvenWhenNone) {
+TEST_F(ProcessPedTest, DryListedWeaponSwapsToThrownThenMeleeEvenWhenNone) {
     holdWeapon(kListed);
     grantFirst(false);
-    game.set(kAmmoTest, 0);
+    game.set(GET_PED_AMMO_BY_TYPE, 0);
     game.answerGroupWeapon(kPed, kThrownGroup, 0);
     game.answerGroupWeapon(kPed, kMeleeGroup, 0x52);
     for (const std::uint32_t g : {0U, 1U}) {
-        clearCalls();
-        game.setFor(kWeaponTest, kListed, g);
+        host.clear();
+        game.setFor(IS_WEAPON_TWO_HANDED, kListed, g);
         processPed(kPed, 10, 30, false);
         const std::vector<Call> expected = {
-            {kAmmoTest, {w(kPed), kAmmoType}},
-            {kPedFlag, {w(kPed)}},
-            {kWeaponTest, {kListed}},
-            {kFallbackStep, {w(kPed), 0, 1, 0, 0}},
-            {natives::kGroupNameHash, {kAny}},
-            {kGroupWeapon, {w(kPed), kThrownGroup, 0, 1}},
-            {kGiveWeapon, {w(kPed), 0, 1, 0, 0, 0}},
-            {natives::kGroupNameHash, {kAny}},
-            {kGroupWeapon, {w(kPed), kMeleeGroup, 0, 1}},
-            {kGiveWeapon, {w(kPed), 0x52, 1, 0, 0, 0}},
+            {GET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType}},
+            {IS_PED_ON_MOUNT, {w(kPed)}},
+            {IS_WEAPON_TWO_HANDED, {kListed}},
+            {TASK_SWAP_WEAPON, {w(kPed), 0, 1, 0, 0}},
+            {GET_HASH_KEY, {kAny}},
+            {GET_BEST_PED_WEAPON_IN_GROUP, {w(kPed), kThrownGroup, 0, 1}},
+            {SET_CURRENT_PED_WEAPON, {w(kPed), 0, 1, 0, 0, 0}},
+            {GET_HASH_KEY, {kAny}},
+            {GET_BEST_PED_WEAPON_IN_GROUP, {w(kPed), kMeleeGroup, 0, 1}},
+            {SET_CURRENT_PED_WEAPON, {w(kPed), 0x52, 1, 0, 0, 0}},
         };
         EXPECT_EQ(afterKindStep(), expected) << "g " << g;
     }
@@ -335,7 +337,7 @@ TEST_F(ProcessPedTest, GroupNamesAreHashedFromTheirText) {
     std::vector<std::string> names;
     host.responder = [this, &names](std::uint64_t hash, const std::vector<std::uint64_t>& words,
                                     testhost::ResultWords& result) {
-        if (hash == natives::kGroupNameHash) {
+        if (hash == GET_HASH_KEY) {
             names.emplace_back(std::bit_cast<const char*>(static_cast<std::uintptr_t>(words[0])));
         }
         game.answer(hash, words, result);
@@ -349,48 +351,50 @@ TEST_F(ProcessPedTest, GroupNamesAreHashedFromTheirText) {
 TEST_F(ProcessPedTest, BurstsFollowTheirConditionsInOrder) {
     struct Case {
         const char* name;
-        std::uint64_t ratioTerm;   // 0: none answers
-        bool code;                 // the code test answers with a matching code
-        std::uint64_t directTerm;  // 0: none answers
-        bool pairAndMeasure;
+        std::uint64_t grappleTest;  // dragged or grappling: 0 for none
+        bool rightArmHit;           // last hit in SKEL_R_UpperArm
+        std::uint64_t downTest;     // dead or fatally injured: 0 for none
+        bool runDown;               // hurt by a vehicle and a ped at over 50 m/s
         std::vector<Call> bursts;
     };
     const std::vector<Case> cases = {
         {"none", 0, false, 0, false, {}},
-        {"first ratio term", kRatioTerm1, false, 0, false, burst(false)},
-        {"third ratio term", kRatioTerm3, false, 0, false, burst(false)},
-        {"code", 0, true, 0, false, burst(false)},
-        {"direct term", 0, false, kDirectTerm2, false, burst(true)},
-        {"pair and measure", 0, false, 0, true, burst(true)},
-        {"both", kRatioTerm2, false, kDirectTerm1, false, joined(burst(false), burst(true))},
+        {"dragged", IS_PED_BEING_DRAGGED, false, 0, false, burst(false)},
+        {"grappling", GET_PED_IS_GRAPPLING, false, 0, false, burst(false)},
+        {"right arm hit", 0, true, 0, false, burst(false)},
+        {"fatally injured", 0, false, IS_PED_FATALLY_INJURED, false, burst(true)},
+        {"run down", 0, false, 0, true, burst(true)},
+        {"both", GET_PED_IS_BEING_GRAPPLED, false, IS_PED_DEAD_OR_DYING, false,
+         joined(burst(false), burst(true))},
     };
     for (const Case& c : cases) {
-        clearCalls();
+        host.clear();
         ::testing::ScopedTrace trace(__FILE__, __LINE__, c.name);
         testhost::ScriptedGame& g = game;
-        for (const std::uint64_t term : {kRatioTerm1, kRatioTerm2, kRatioTerm3}) {
-            g.setFor(term, w(kPed), term == c.ratioTerm ? 1 : 0);
+        for (const std::uint64_t term :
+             {IS_PED_BEING_DRAGGED, GET_PED_IS_BEING_GRAPPLED, GET_PED_IS_GRAPPLING}) {
+            g.setFor(term, w(kPed), term == c.grappleTest ? 1 : 0);
         }
-        for (const std::uint64_t term : {kDirectTerm1, kDirectTerm2}) {
-            g.setFor(term, w(kPed), term == c.directTerm ? 1 : 0);
+        for (const std::uint64_t term : {IS_PED_DEAD_OR_DYING, IS_PED_FATALLY_INJURED}) {
+            g.setFor(term, w(kPed), term == c.downTest ? 1 : 0);
         }
-        g.setFor(natives::kCodeQuery, w(kPed), c.code ? 1 : 0);
-        g.setOut(natives::kCodeQuery, w(kPed), 0xB3F1);
-        g.setFor(kPair1, w(kPed), c.pairAndMeasure ? 1 : 0);
-        g.setFor(kPair2, w(kPed), c.pairAndMeasure ? 1 : 0);
-        g.setFloatFor(kMeasure, w(kPed), c.pairAndMeasure ? 50.5F : 0.0F);
-        setRatio(1, 10);
+        g.setFor(GET_PED_LAST_DAMAGE_BONE, w(kPed), c.rightArmHit ? 1 : 0);
+        g.setOut(GET_PED_LAST_DAMAGE_BONE, w(kPed), SKEL_R_UpperArm);
+        g.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, w(kPed), c.runDown ? 1 : 0);
+        g.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, w(kPed), c.runDown ? 1 : 0);
+        g.setFloatFor(GET_ENTITY_SPEED, w(kPed), c.runDown ? 50.5F : 0.0F);
+        setHealth(1, 10);
         processPed(kPed, 10, 30, false);
         EXPECT_EQ(burstCalls(), c.bursts);
         // The bursts come before the kind step.
-        const std::vector<Call> all = calls();
+        const std::vector<Call> all = host.calls();
         std::size_t lastBurst = 0;
         std::size_t kindStep = 0;
         for (std::size_t i = 0; i < all.size(); ++i) {
-            if (all[i].hash == kDropCall) {
+            if (all[i].hash == MAKE_PED_DROP_WEAPON) {
                 lastBurst = i;
             }
-            if (all[i].hash == kKindOf && kindStep == 0) {
+            if (all[i].hash == GET_ENTITY_MODEL && kindStep == 0) {
                 kindStep = i;
             }
         }
@@ -398,7 +402,7 @@ TEST_F(ProcessPedTest, BurstsFollowTheirConditionsInOrder) {
     }
 }
 
-TEST_F(ProcessPedTest, RatioGateAt0Point3) {
+TEST_F(ProcessPedTest, DropInHandOnlyBelow30PercentHealth) {
     struct Case {
         std::int32_t n;
         std::int32_t m;
@@ -414,16 +418,16 @@ TEST_F(ProcessPedTest, RatioGateAt0Point3) {
         {2147483647, -2147483647 - 1, true},
         {1, 1, false},
     };
-    game.setFor(kRatioTerm1, w(kPed), 1);
+    game.setFor(IS_PED_BEING_DRAGGED, w(kPed), 1);
     for (const Case& c : cases) {
-        clearCalls();
-        setRatio(c.n, c.m);
+        host.clear();
+        setHealth(c.n, c.m);
         processPed(kPed, 10, 30, false);
-        EXPECT_EQ(countOf(kDropCall), c.burst ? 14U : 0U) << c.n << "/" << c.m;
+        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.burst ? 14U : 0U) << c.n << "/" << c.m;
     }
 }
 
-TEST_F(ProcessPedTest, MeasureMustExceed50) {
+TEST_F(ProcessPedTest, DroppingEverythingAfterBeingRunDownNeedsOver50MetresPerSecond) {
     struct Case {
         float measure;
         bool pair;
@@ -434,42 +438,46 @@ TEST_F(ProcessPedTest, MeasureMustExceed50) {
         {INFINITY, true, false}, {1000.0F, false, true},  // the pair does not hold
     };
     for (const Case& c : cases) {
-        clearCalls();
-        game.setFor(kPair1, w(kPed), c.pair ? 1 : 0);
-        game.setFor(kPair2, w(kPed), 1);
-        game.setFloatFor(kMeasure, w(kPed), c.measure);
+        host.clear();
+        game.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, w(kPed), c.pair ? 1 : 0);
+        game.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, w(kPed), 1);
+        game.setFloatFor(GET_ENTITY_SPEED, w(kPed), c.measure);
         processPed(kPed, 10, 30, false);
-        EXPECT_EQ(countOf(kDirectTerm1), c.asksDirectTerms ? 1U : 0U) << c.measure;
-        EXPECT_EQ(countOf(kDropCall), c.asksDirectTerms ? 0U : 14U) << c.measure;
-        EXPECT_EQ(countOf(kPair2), c.pair ? 1U : 0U);
+        EXPECT_EQ(host.countOf(IS_PED_DEAD_OR_DYING), c.asksDirectTerms ? 1U : 0U) << c.measure;
+        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.asksDirectTerms ? 0U : 14U) << c.measure;
+        EXPECT_EQ(host.countOf(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED), c.pair ? 1U : 0U);
     }
 }
 
 TEST_F(ProcessPedTest, ListedWeaponSkipsTheConditionsAndNeverBursts) {
     holdWeapon(kListed);
     for (const std::uint64_t term :
-         {kRatioTerm1, kRatioTerm2, kRatioTerm3, kDirectTerm1, kDirectTerm2}) {
+         {IS_PED_BEING_DRAGGED, GET_PED_IS_BEING_GRAPPLED, GET_PED_IS_GRAPPLING,
+          IS_PED_DEAD_OR_DYING, IS_PED_FATALLY_INJURED}) {
         game.setFor(term, w(kPed), 1);
     }
-    game.setFor(natives::kCodeQuery, w(kPed), 1);
-    game.setOut(natives::kCodeQuery, w(kPed), 0x590E);
-    game.setFor(kPair1, w(kPed), 1);
-    game.setFor(kPair2, w(kPed), 1);
-    game.setFloatFor(kMeasure, w(kPed), 99.0F);
-    setRatio(0, 1);
+    game.setFor(GET_PED_LAST_DAMAGE_BONE, w(kPed), 1);
+    game.setOut(GET_PED_LAST_DAMAGE_BONE, w(kPed), 0x590E);
+    game.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, w(kPed), 1);
+    game.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, w(kPed), 1);
+    game.setFloatFor(GET_ENTITY_SPEED, w(kPed), 99.0F);
+    setHealth(0, 1);
     processPed(kPed, 10, 30, false);
     for (const std::uint64_t term :
-         {kRatioTerm1, kRatioTerm2, kRatioTerm3, kDirectTerm1, kDirectTerm2, kDropCall}) {
-        EXPECT_EQ(countOf(term), 0U) << testhost::hashName(term);
+         {IS_PED_BEING_DRAGGED, GET_PED_IS_BEING_GRAPPLED, GET_PED_IS_GRAPPLING,
+          IS_PED_DEAD_OR_DYING, IS_PED_FATALLY_INJURED, MAKE_PED_DROP_WEAPON}) {
+        EXPECT_EQ(host.countOf(term), 0U) << testhost::nativeText(term);
     }
-    for (const std::uint64_t asked : {kRatioNumerator, kRatioDenominator, kAmmoTypeOf, kPair1,
-                                      kPair2, kMeasure, natives::kCodeQuery}) {
-        EXPECT_EQ(countOf(asked), 1U) << testhost::hashName(asked);
+    for (const std::uint64_t asked :
+         {GET_ENTITY_HEALTH, GET_ENTITY_MAX_HEALTH, GET_AMMO_TYPE_FOR_WEAPON,
+          HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED,
+          GET_ENTITY_SPEED, GET_PED_LAST_DAMAGE_BONE}) {
+        EXPECT_EQ(host.countOf(asked), 1U) << testhost::nativeText(asked);
     }
 }
 
-TEST_F(ProcessPedTest, CodeTestCountsOnlyWhenItAnswers) {
-    setRatio(0, 1);
+TEST_F(ProcessPedTest, RightArmBoneCountsOnlyWhenTheGameTellsIt) {
+    setHealth(0, 1);
     struct Case {
         std::uint32_t answer;
         std::uint32_t code;
@@ -478,11 +486,12 @@ TEST_F(ProcessPedTest, CodeTestCountsOnlyWhenItAnswers) {
     const Case cases[] = {{0, 0x590E, false}, {1, 0x590E, true},  {1, 0xD3AB, true},
                           {1, 0xB3F1, true},  {1, 0x590F, false}, {0xFFFFFFFF, 0xD3AB, true}};
     for (const Case& c : cases) {
-        clearCalls();
-        game.setFor(natives::kCodeQuery, w(kPed), c.answer);
-        game.setOut(natives::kCodeQuery, w(kPed), c.code);
+        host.clear();
+        game.setFor(GET_PED_LAST_DAMAGE_BONE, w(kPed), c.answer);
+        game.setOut(GET_PED_LAST_DAMAGE_BONE, w(kPed), c.code);
         processPed(kPed, 10, 30, false);
-        EXPECT_EQ(countOf(kDropCall), c.burst ? 14U : 0U) << c.answer << " " << c.code;
+        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.burst ? 14U : 0U)
+            << c.answer << " " << c.code;
     }
 }
 
@@ -490,33 +499,33 @@ TEST_F(ProcessPedTest, ReusedHandleFindsTheEarlierHoldersEntries) {
     grantFirst(true);
     // Later, another ped gets the same handle and is seen with the same weapon.
     processPed(kPed, 10, 30, false);
-    EXPECT_EQ(countOf(kGrantWeaponAmmo), 0U);
-    EXPECT_EQ(countOf(kAmmoTest), 1U);
+    EXPECT_EQ(host.countOf(SET_AMMO_IN_CLIP), 0U);
+    EXPECT_EQ(host.countOf(GET_PED_AMMO_BY_TYPE), 1U);
     // With another weapon it gets a grant of its own.
-    clearCalls();
+    host.clear();
     holdWeapon(0x0BADF00D);
     processPed(kPed, 10, 30, false);
-    EXPECT_EQ(countOf(kGrantWeaponAmmo), 1U);
+    EXPECT_EQ(host.countOf(SET_AMMO_IN_CLIP), 1U);
     EXPECT_EQ(PedLedger.size(), 3U);  // two weapons and the kind
 }
 
 class KindStepTest : public ProcessPedTest {
   protected:
     void passKindTests(bool first, bool second, bool third) {
-        game.setFor(kKindTest1, kUnlisted, first ? 1 : 0);
-        game.setFor(kKindTest2, kUnlisted, second ? 1 : 0);
-        game.setFor(kKindTest3, kUnlisted, third ? 1 : 0);
+        game.setFor(IS_WEAPON_A_GUN, kUnlisted, first ? 1 : 0);
+        game.setFor(IS_WEAPON_MELEE_WEAPON, kUnlisted, second ? 1 : 0);
+        game.setFor(IS_WEAPON_THROWABLE, kUnlisted, third ? 1 : 0);
     }
     // From the kind step's own weapon query (the second one) to its closing pair.
     std::vector<Call> kindStepCalls() const {
-        const std::vector<Call> all = calls();
+        const std::vector<Call> all = host.calls();
         std::vector<Call> out;
         int queries = 0;
         for (const Call& call : all) {
-            queries += call.hash == natives::kWeaponQuery ? 1 : 0;
+            queries += call.hash == GET_CURRENT_PED_WEAPON ? 1 : 0;
             if (queries >= 2) {
                 out.push_back(call);
-                if (call.hash == kClose) {
+                if (call.hash == SET_PED_INFINITE_AMMO_CLIP) {
                     break;
                 }
             }
@@ -529,36 +538,36 @@ TEST_F(KindStepTest, StepIsMadeOncePerKindWhenAllThreeTestsPass) {
     passKindTests(true, true, true);
     processPed(kPed, 10, 30, false);
     std::vector<Call> expected = {
-        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
-        {kKindOf, {w(kPed)}},
-        {kKindKeyOf, {kKindValue}},
-        {kKindTest1, {kUnlisted}},
-        {kKindTest2, {kUnlisted}},
-        {kKindTest3, {kUnlisted}},
-        {kKindStep1, {w(kPed), 1, 1}},
-        {kKindStep2, {w(kPed), kKind}},
-        {kEquip, {w(kPed), 0, 0}},
-        {kClose, {w(kPed), 0}},
+        {GET_CURRENT_PED_WEAPON, {w(kPed), kAny, 1, 0, 0}},
+        {GET_ENTITY_MODEL, {w(kPed)}},
+        {GET_DEFAULT_PED_WEAPON_COLLECTION, {kModel}},
+        {IS_WEAPON_A_GUN, {kUnlisted}},
+        {IS_WEAPON_MELEE_WEAPON, {kUnlisted}},
+        {IS_WEAPON_THROWABLE, {kUnlisted}},
+        {REMOVE_ALL_PED_WEAPONS, {w(kPed), 1, 1}},
+        {GIVE_WEAPON_COLLECTION_TO_PED, {w(kPed), kKind}},
+        {SET_PED_INFINITE_AMMO, {w(kPed), 0, 0}},
+        {SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}},
     };
     EXPECT_EQ(kindStepCalls(), expected);
     EXPECT_TRUE(PedLedger[kPed][kKind].kindStepDone);
 
-    clearCalls();
+    host.clear();
     processPed(kPed, 10, 30, false);
     expected = {
-        {natives::kWeaponQuery, {w(kPed), kAny, 1, 0, 0}},
-        {kKindOf, {w(kPed)}},
-        {kKindKeyOf, {kKindValue}},
-        {kEquip, {w(kPed), 0, 0}},
-        {kClose, {w(kPed), 0}},
+        {GET_CURRENT_PED_WEAPON, {w(kPed), kAny, 1, 0, 0}},
+        {GET_ENTITY_MODEL, {w(kPed)}},
+        {GET_DEFAULT_PED_WEAPON_COLLECTION, {kModel}},
+        {SET_PED_INFINITE_AMMO, {w(kPed), 0, 0}},
+        {SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}},
     };
     EXPECT_EQ(kindStepCalls(), expected);
 
     // Another kind for the same ped gets its own step.
-    clearCalls();
-    setKind(0x2222);
+    host.clear();
+    setCollection(0x2222);
     processPed(kPed, 10, 30, false);
-    EXPECT_EQ(countOf(kKindStep2), 1U);
+    EXPECT_EQ(host.countOf(GIVE_WEAPON_COLLECTION_TO_PED), 1U);
 }
 
 TEST_F(KindStepTest, FailingTestStopsTheChainAndRetriesNextTime) {
@@ -569,27 +578,29 @@ TEST_F(KindStepTest, FailingTestStopsTheChainAndRetriesNextTime) {
     const Case cases[] = {{false, true, true, 1}, {true, false, true, 2}, {true, true, false, 3}};
     for (const Case& c : cases) {
         PedLedger.clear();
-        clearCalls();
+        host.clear();
         passKindTests(c.first, c.second, c.third);
         processPed(kPed, 10, 30, false);
-        EXPECT_EQ(countOf(kKindTest1) + countOf(kKindTest2) + countOf(kKindTest3), c.testsAsked);
-        EXPECT_EQ(countOf(kKindStep1), 0U);
+        EXPECT_EQ(host.countOf(IS_WEAPON_A_GUN) + host.countOf(IS_WEAPON_MELEE_WEAPON) +
+                      host.countOf(IS_WEAPON_THROWABLE),
+                  c.testsAsked);
+        EXPECT_EQ(host.countOf(REMOVE_ALL_PED_WEAPONS), 0U);
         EXPECT_FALSE(PedLedger[kPed][kKind].kindStepDone);
         const std::vector<Call> step = kindStepCalls();
         ASSERT_GE(step.size(), 2U);
-        EXPECT_EQ(step[step.size() - 2], (Call{kEquip, {w(kPed), 0, 0}}));
-        EXPECT_EQ(step.back(), (Call{kClose, {w(kPed), 0}}));
+        EXPECT_EQ(step[step.size() - 2], (Call{SET_PED_INFINITE_AMMO, {w(kPed), 0, 0}}));
+        EXPECT_EQ(step.back(), (Call{SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}}));
     }
-    clearCalls();
+    host.clear();
     passKindTests(true, true, true);
     processPed(kPed, 10, 30, false);
-    EXPECT_EQ(countOf(kKindStep1), 1U);
+    EXPECT_EQ(host.countOf(REMOVE_ALL_PED_WEAPONS), 1U);
 }
 
 TEST_F(KindStepTest, KindKeyEqualToTheWeaponSharesOneEntry) {
-    setKind(kUnlisted);
+    setCollection(kUnlisted);
     passKindTests(true, true, true);
-    game.set(kAmount, 21);
+    game.set(GET_RANDOM_INT_IN_RANGE, 21);
     processPed(kPed, 10, 30, true);
     const LedgerEntry& shared = PedLedger[kPed][kUnlisted];
     EXPECT_TRUE(shared.kindStepDone);
@@ -598,10 +609,10 @@ TEST_F(KindStepTest, KindKeyEqualToTheWeaponSharesOneEntry) {
     EXPECT_EQ(shared.grantedAmount, 21);
     EXPECT_EQ(PedLedger.size(), 1U);
     // The next call finds both parts done: no step, no grant.
-    clearCalls();
+    host.clear();
     processPed(kPed, 10, 30, true);
-    EXPECT_EQ(countOf(kKindTest1), 0U);
-    EXPECT_EQ(countOf(kGrantWeaponAmmo), 0U);
+    EXPECT_EQ(host.countOf(IS_WEAPON_A_GUN), 0U);
+    EXPECT_EQ(host.countOf(SET_AMMO_IN_CLIP), 0U);
 }
 
 TEST_F(KindStepTest, WeaponEntryStaysValidWhileTheKindStepAddsEntries) {
@@ -612,7 +623,7 @@ TEST_F(KindStepTest, WeaponEntryStaysValidWhileTheKindStepAddsEntries) {
         for (std::int32_t i = 0; i < filler; ++i) {
             PedLedger[-1 - i][0x1];
         }
-        game.set(kAmount, w(filler));
+        game.set(GET_RANDOM_INT_IN_RANGE, w(filler));
         processPed(kPed, 10, 30, true);
         const LedgerEntry& entry = PedLedger[kPed][kUnlisted];
         ASSERT_TRUE(entry.granted) << filler;
@@ -624,16 +635,16 @@ TEST_F(KindStepTest, WeaponEntryStaysValidWhileTheKindStepAddsEntries) {
 TEST_F(KindStepTest, KindStepClosesBeforeTheGrant) {
     processPed(kPed, 10, 30, false);
     std::vector<Call> closing;
-    for (const Call& call : calls()) {
-        if (call.hash == kEquip || call.hash == kClose) {
+    for (const Call& call : host.calls()) {
+        if (call.hash == SET_PED_INFINITE_AMMO || call.hash == SET_PED_INFINITE_AMMO_CLIP) {
             closing.push_back(call);
         }
     }
     const std::vector<Call> expected = {
-        {kEquip, {w(kPed), 0, 0}},
-        {kClose, {w(kPed), 0}},
-        {kEquip, {w(kPed), 0, kUnlisted}},
-        {kClose, {w(kPed), 0}},
+        {SET_PED_INFINITE_AMMO, {w(kPed), 0, 0}},
+        {SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}},
+        {SET_PED_INFINITE_AMMO, {w(kPed), 0, kUnlisted}},
+        {SET_PED_INFINITE_AMMO_CLIP, {w(kPed), 0}},
     };
     EXPECT_EQ(closing, expected);
 }

@@ -1,0 +1,81 @@
+#include "e2e/game_folder.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "testhost/plugin_session.h"
+
+namespace e2e {
+namespace {
+
+std::wstring expectedPath;
+
+std::string readFile(const std::wstring& path) {
+    std::string bytes;
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (file == nullptr) {
+        return bytes;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, got);
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+}  // namespace
+
+std::wstring settingsPath() {
+    return testhost::executableFolder() + L"kvr.flintcache.ini";
+}
+
+std::string readSettingsFile() {
+    return readFile(settingsPath());
+}
+
+void writeSettingsFile(const std::string& bytes) {
+    std::FILE* file = _wfopen(settingsPath().c_str(), L"wb");
+    if (file != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+void removeSettingsFile() {
+    DeleteFileW(settingsPath().c_str());
+}
+
+std::string expectedDefaultSettings() {
+    return readFile(expectedPath);
+}
+
+void setExpectedDefaultSettingsPath(const std::wstring& path) {
+    expectedPath = path;
+}
+
+std::string folderListing() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((testhost::executableFolder() + L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            names.emplace_back(found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    std::sort(names.begin(), names.end());
+    std::string listing;
+    for (const std::wstring& name : names) {
+        char narrow[1024];
+        WideCharToMultiByte(CP_UTF8, 0, name.c_str(), -1, narrow, sizeof narrow, nullptr, nullptr);
+        listing += std::string(narrow) + "\n";
+    }
+    return listing;
+}
+
+}  // namespace e2e
