@@ -1,7 +1,8 @@
 cmake_policy(SET CMP0007 NEW)
-# Builds the release zip with CPack and checks what a player downloads:
-# flintcache.asi and the player's readme at its root, nothing else.
-# Usage: cmake -DBUILD_DIR=... -DVERSION=... -P CheckReleasePackage.cmake
+# Builds the release zip with CPack and checks what a player downloads: at
+# its root flintcache.asi, the player's readme with this version's changelog
+# entry, and the default settings file byte for byte as the plug-in writes it.
+# Usage: cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DVERSION=... -P CheckReleasePackage.cmake
 set(work ${BUILD_DIR}/package-check)
 file(REMOVE_RECURSE ${work})
 execute_process(COMMAND cpack --config ${BUILD_DIR}/CPackConfig.cmake -B ${work}
@@ -17,7 +18,36 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${zip} OUTPUT_VARIABLE listin
 string(REPLACE "\n" ";" entries "${listing}")
 list(REMOVE_ITEM entries "")
 list(SORT entries)
-if(NOT entries STREQUAL "README.txt;flintcache.asi")
-    message(FATAL_ERROR "the zip holds [${entries}], expected [README.txt;flintcache.asi]")
+set(expected "README.txt;flintcache.asi;kvr.flintcache.ini")
+if(NOT entries STREQUAL expected)
+    message(FATAL_ERROR "the zip holds [${entries}], expected [${expected}]")
 endif()
-message(STATUS "${zip}: ${entries}")
+
+set(unpacked ${work}/unpacked)
+file(MAKE_DIRECTORY ${unpacked})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${zip} WORKING_DIRECTORY ${unpacked})
+# The plug-in's own default file is checked against the same bytes, in the
+# unit tests and under wine.
+file(READ ${unpacked}/kvr.flintcache.ini packaged HEX)
+file(READ ${SOURCE_DIR}/packaging/kvr.flintcache.ini written HEX)
+string(LENGTH "${packaged}" length)
+if(NOT packaged STREQUAL written OR NOT length EQUAL 2304)
+    message(FATAL_ERROR "the zip's kvr.flintcache.ini is not the 1152 bytes the plug-in writes")
+endif()
+
+file(READ ${unpacked}/README.txt readme)
+file(READ ${SOURCE_DIR}/CHANGELOG.md changelog)
+string(REGEX MATCH "\n## \\[${VERSION}\\] - [0-9-]+" heading "${changelog}")
+if(NOT heading)
+    message(FATAL_ERROR "CHANGELOG.md has no entry for ${VERSION}")
+endif()
+string(REGEX REPLACE "\n## \\[([^]]+)\\]" "\\1" heading "${heading}")
+string(FIND "${readme}" "What is new\n-----------\n${heading}\n" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "README.txt does not carry the changelog entry \"${heading}\"")
+endif()
+string(FIND "${readme}" "\nTroubleshooting\n" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "README.txt has no troubleshooting section")
+endif()
+message(STATUS "${zip}: ${entries}; README.txt carries \"${heading}\"")

@@ -29,8 +29,12 @@ target_include_directories(substitute_host PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(substitute_host PRIVATE -static -static-libgcc -static-libstdc++)
 flintcache_warnings(substitute_host)
 
-# What a player downloads: flintcache-<version>.zip with the DLL at its root.
-install(FILES $<TARGET_FILE:flintcache> ${CMAKE_SOURCE_DIR}/packaging/README.txt DESTINATION .)
+# What a player downloads: flintcache-<version>.zip with the DLL, the
+# player's readme and the default settings file at its root, ready to unpack
+# into the game folder.
+include(cmake/PlayerReadme.cmake)
+install(FILES $<TARGET_FILE:flintcache> ${CMAKE_BINARY_DIR}/README.txt
+        ${CMAKE_SOURCE_DIR}/packaging/kvr.flintcache.ini DESTINATION .)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME flintcache-${PROJECT_VERSION})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

@@ -11,6 +11,10 @@ export HOME="${HOME:-$prefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# A UTF-8 locale, so that file names in any script reach the disk, and a
+# Western one, so that the system's ANSI code page is 1252 whatever the
+# machine's own locale: runs are the same everywhere.
+export LC_ALL=C.UTF-8
 # No display is needed or wanted.
 unset DISPLAY
 exec wine "$@"

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "e2e/game_folder.h"
+#include "e2e/scene.h"
 #include "host/natives.h"
+#include "platform/platform.h"
 #include "testhost/plugin_session.h"
 #include "testhost/recording_host.h"
 #include "testhost/scripted_game.h"
@@ -21,66 +23,12 @@ namespace {
 
 using namespace natives;
 
+using e2e::kBuiltInRange;
+using e2e::kPlayer;
+using e2e::Scene;
+using e2e::supplyRangeOfOneStart;
 using testhost::Call;
 using testhost::HostEvent;
-
-constexpr std::int32_t kPlayer = 7;
-
-// The plug-in loaded into a host whose game is scripted by tables.
-struct Scene {
-    testhost::RecordingHost host;
-    testhost::ScriptedGame game;
-    testhost::PluginSession session{host};
-
-    Scene() {
-        host.responder = game.responder();
-        host.onWaitHook = [this] { session.yieldToDriver(); };
-        game.set(PLAYER_PED_ID, kPlayer);
-        game.setVector(GET_ENTITY_COORDS, 1.0F, 2.0F, 3.0F);
-        game.set(CREATE_ITEMSET, 0x55);
-        game.setItems(0, {});
-    }
-
-    // Loads the plug-in, which must register its script with its own module.
-    void load() {
-        std::string error;
-        ASSERT_TRUE(session.load(error)) << error;
-        ScriptEntry entry = nullptr;
-        ModuleHandle module = nullptr;
-        for (const HostEvent& event : host.events) {
-            if (event.kind == HostEvent::Kind::Register) {
-                entry = event.entry;
-                module = event.module;
-            }
-        }
-        ASSERT_NE(entry, nullptr) << "flintcache.asi registered no script";
-        EXPECT_EQ(module, reinterpret_cast<ModuleHandle>(session.pluginModule()));
-        session.setEntry(entry);
-    }
-
-    // One frame, which must end in exactly one scriptWait(0).
-    void frame() {
-        const std::size_t before = host.events.size();
-        session.frame();
-        std::vector<std::uint32_t> waits;
-        for (std::size_t i = before; i < host.events.size(); ++i) {
-            if (host.events[i].kind == HostEvent::Kind::Wait) {
-                waits.push_back(host.events[i].waitMs);
-            }
-        }
-        EXPECT_EQ(waits, std::vector<std::uint32_t>{0});
-        EXPECT_EQ(host.events.back().kind, HostEvent::Kind::Wait);
-    }
-
-    // Unloads the plug-in, which must unregister the module it registered.
-    void unload() {
-        const auto module = reinterpret_cast<ModuleHandle>(session.pluginModule());
-        session.unload();
-        ASSERT_FALSE(host.events.empty());
-        EXPECT_EQ(host.events.back().kind, HostEvent::Kind::Unregister);
-        EXPECT_EQ(host.events.back().module, module);
-    }
-};
 
 TEST(Loading, RegistersWaitsOncePerFrameAndUnregisters) {
     Scene scene;
@@ -99,23 +47,6 @@ TEST(Loading, RegistersWaitsOncePerFrameAndUnregisters) {
     EXPECT_EQ(registers, 1);
     EXPECT_EQ(unregisters, 1);
 }
-
-// One start of the game: loads the plug-in, runs one frame with one armed
-// ped and unloads it again. Answers the range the ped's supply was drawn
-// from, which comes from the settings.
-std::vector<std::uint64_t> supplyRangeOfOneStart() {
-    Scene scene;
-    scene.load();
-    scene.game.armPed(100, 0x12345678);
-    scene.game.setItems(1, {100});
-    scene.frame();
-    const std::vector<Call> draws = scene.host.callsOf(GET_RANDOM_INT_IN_RANGE);
-    scene.unload();
-    EXPECT_EQ(draws.size(), 1U);
-    return draws.empty() ? std::vector<std::uint64_t>{} : draws[0].words;
-}
-
-const std::vector<std::uint64_t> kBuiltInRange = {10, 30};
 
 class SettingsFile : public ::testing::Test {
   protected:
@@ -150,6 +81,55 @@ TEST_F(SettingsFile, LockedFileIsLeftAlone) {
     EXPECT_EQ(supplyRangeOfOneStart(), kBuiltInRange);
     CloseHandle(lock);
     EXPECT_EQ(e2e::readSettingsFile(), bytes);
+}
+
+// A game folder whose name the system's ANSI code page cannot spell
+// ("Wild West" in Russian, on a Western system).
+const std::wstring kFolderOutsideTheCodePage =
+    L"\u0414\u0438\u043a\u0438\u0439 \u0417\u0430\u043f\u0430\u0434";
+
+TEST_F(SettingsFile, WorkInAFolderNamedOutsideTheCodePage) {
+    if (!testhost::runningInFolderNamed(kFolderOutsideTheCodePage)) {
+        BOOL lossy = FALSE;
+        char ansi[64];
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, kFolderOutsideTheCodePage.c_str(), -1,
+                            ansi, sizeof ansi, nullptr, &lossy);
+        ASSERT_TRUE(lossy) << "code page " << GetACP() << " can spell the folder's name";
+        EXPECT_EQ(e2e::rerunInFolderNamed(kFolderOutsideTheCodePage), 0);
+        return;
+    }
+    EXPECT_EQ(supplyRangeOfOneStart(), kBuiltInRange);
+    EXPECT_EQ(e2e::readSettingsFile(), e2e::expectedDefaultSettings());
+    EXPECT_EQ(supplyRangeOfOneStart(), kBuiltInRange);
+    EXPECT_EQ(e2e::readSettingsFile(), e2e::expectedDefaultSettings());
+    // The file found there is read: a changed value takes effect.
+    e2e::writeSettingsFile("[Settings]\r\nAmmoMin = 3\r\n");
+    EXPECT_EQ(supplyRangeOfOneStart(), (std::vector<std::uint64_t>{3, 30}));
+}
+
+// The file operations the settings file is written with, as Windows does
+// them: neither a new file nor a move ever replaces an existing file.
+TEST(Platform, NewFilesAndMovesNeverReplaceAnExistingFile) {
+    const std::wstring folder = testhost::executableFolder();
+    const std::wstring temporary = folder + L"kvr.flintcache.~00";
+    const std::wstring target = folder + L"kvr.flintcache.ini";
+    DeleteFileW(target.c_str());
+
+    std::FILE* file = platform::createNewFile(temporary.c_str());
+    ASSERT_NE(file, nullptr);
+    std::fputs("new", file);
+    EXPECT_TRUE(platform::finishFile(file));
+    EXPECT_EQ(platform::createNewFile(temporary.c_str()), nullptr);
+
+    e2e::writeSettingsFile("existing");
+    EXPECT_FALSE(platform::moveWithoutReplacing(temporary.c_str(), target.c_str()));
+    EXPECT_EQ(e2e::readSettingsFile(), "existing");
+    EXPECT_TRUE(platform::pathExists(temporary.c_str()));
+
+    e2e::removeSettingsFile();
+    EXPECT_TRUE(platform::moveWithoutReplacing(temporary.c_str(), target.c_str()));
+    EXPECT_EQ(e2e::readSettingsFile(), "new");
+    EXPECT_FALSE(platform::pathExists(temporary.c_str()));
 }
 
 // A pass with three peds: one listed weapon, one unlisted weapon in the hand

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -56,6 +58,15 @@ std::string expectedDefaultSettings() {
 
 void setExpectedDefaultSettingsPath(const std::wstring& path) {
     expectedPath = path;
+}
+
+int rerunInFolderNamed(const std::wstring& name) {
+    const testing::TestInfo* check = testing::UnitTest::GetInstance()->current_test_info();
+    const std::wstring filter =
+        testhost::widen(std::string(check->test_suite_name()) + "." + check->name());
+    return testhost::runInFreshFolder(
+        L"--in-place --gtest_filter=" + filter + L" \"--default-settings=" + expectedPath + L"\"",
+        {}, name);
 }
 
 std::string folderListing() {

@@ -19,6 +19,10 @@ std::string expectedDefaultSettings();
 // Where that file is, from the command line (--default-settings=PATH).
 void setExpectedDefaultSettingsPath(const std::wstring& path);
 
+// Runs the current check again, in a fresh game folder of that name;
+// answers its exit code.
+int rerunInFolderNamed(const std::wstring& name);
+
 // Every file name in the folder, sorted.
 std::string folderListing();
 

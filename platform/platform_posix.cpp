@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "platform/posix_overrides.h"
@@ -39,7 +43,7 @@ std::uint32_t executablePath(char* buffer, std::uint32_t size) {
     if (length <= 0) {
         return 0;
     }
-    // Mirror GetModuleFileNameA: a truncated path fills the buffer and
+    // Mirror GetModuleFileNameW: a truncated path fills the buffer and
     // reports its size.
     if (static_cast<std::uint32_t>(length) >= size) {
         buffer[size - 1] = '\0';
@@ -49,9 +53,48 @@ std::uint32_t executablePath(char* buffer, std::uint32_t size) {
     return static_cast<std::uint32_t>(length);
 }
 
+std::FILE* openForReading(const char* path) {
+    return std::fopen(path, "rb");
+}
+
 bool pathExists(const char* path) {
     struct stat info {};
     return stat(path, &info) == 0;
+}
+
+std::FILE* createNewFile(const char* path) {
+    if (active.createNewFile != nullptr) {
+        return active.createNewFile(path);
+    }
+    return std::fopen(path, "wbx");
+}
+
+bool finishFile(std::FILE* file) {
+    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    return std::fclose(file) == 0 && flushed;
+}
+
+bool moveWithoutReplacing(const char* from, const char* to) {
+    if (active.moveWithoutReplacing != nullptr) {
+        return active.moveWithoutReplacing(from, to);
+    }
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    // A file system without the no-replace rename: a hard link never
+    // replaces either.
+    if (link(from, to) != 0) {
+        return false;
+    }
+    unlink(from);
+    return true;
+}
+
+void removeFile(const char* path) {
+    unlink(path);
 }
 
 }  // namespace platform

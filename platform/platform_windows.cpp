@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include "platform/platform.h"
 
 namespace platform {
@@ -24,12 +27,51 @@ std::int64_t monotonicNanos() {
     return seconds * 1000000000 + rest * 1000000000 / frequency;
 }
 
-std::uint32_t executablePath(char* buffer, std::uint32_t size) {
-    return GetModuleFileNameA(nullptr, buffer, size);
+std::uint32_t executablePath(wchar_t* buffer, std::uint32_t size) {
+    return GetModuleFileNameW(nullptr, buffer, size);
 }
 
-bool pathExists(const char* path) {
-    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+std::FILE* openForReading(const wchar_t* path) {
+    return _wfopen(path, L"rb");
+}
+
+bool pathExists(const wchar_t* path) {
+    return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::FILE* createNewFile(const wchar_t* path) {
+    HANDLE handle =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    const int descriptor =
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor == -1) {
+        CloseHandle(handle);
+        DeleteFileW(path);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        _close(descriptor);
+        DeleteFileW(path);
+    }
+    return file;
+}
+
+bool finishFile(std::FILE* file) {
+    const bool flushed = std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+    return std::fclose(file) == 0 && flushed;
+}
+
+bool moveWithoutReplacing(const wchar_t* from, const wchar_t* to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    return MoveFileExW(from, to, MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void removeFile(const wchar_t* path) {
+    DeleteFileW(path);
 }
 
 }  // namespace platform

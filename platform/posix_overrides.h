@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 
@@ -10,6 +11,8 @@ struct Overrides {
     std::int16_t (*asyncKeyState)(std::int32_t virtualKey) = nullptr;
     std::int64_t (*monotonicNanos)() = nullptr;
     std::uint32_t (*executablePath)(char* buffer, std::uint32_t size) = nullptr;
+    std::FILE* (*createNewFile)(const char* path) = nullptr;
+    bool (*moveWithoutReplacing)(const char* from, const char* to) = nullptr;
 };
 
 void setOverrides(const Overrides& overrides);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ clang libclang-rt-14-dev
-    libgtest-dev libbenchmark-dev valgrind
+    libgtest-dev googletest libbenchmark-dev valgrind
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     libsimpleini-dev robin-map-dev nlohmann-json3-dev
     wine wine64

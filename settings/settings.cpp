@@ -13,27 +13,42 @@
 
 namespace {
 
-constexpr std::uint32_t kMaxPath = 260;
+using platform::PathChar;
 
-// Builds the settings path beside the executable. False when the path is
-// missing, truncated, has no separator or leaves no room for the file name:
-// then no file is touched at all.
-bool settingsPath(char (&path)[kMaxPath]) {
+// MAX_PATH, counted in the platform's path characters (UTF-16 units on
+// Windows).
+constexpr std::uint32_t kMaxPath = 260;
+constexpr auto kFileName = platform::pathText(kSettingsFileName);
+// The default file is written under a name of the same length first, so
+// every path that fits the settings file fits its temporary file too.
+constexpr auto kTemporaryName = platform::pathText("kvr.flintcache.~00");
+constexpr int kTemporaryNames = 10;
+static_assert(kTemporaryName.size() == kFileName.size());
+
+// The folder of the executable, with its trailing separator, in `path`.
+// False when the path is missing, truncated, has no separator or leaves no
+// room for the file name: then no file is touched at all.
+bool gameFolder(PathChar (&path)[kMaxPath], std::size_t& folderLength) {
     const std::uint32_t length = platform::executablePath(path, kMaxPath);
     if (length == 0 || length >= kMaxPath) {
         return false;
     }
-    const char* separator = std::strrchr(path, platform::kPathSeparator);
+    const PathChar* separator = nullptr;
+    for (const PathChar* c = path; *c != 0; ++c) {
+        if (*c == platform::kPathSeparator) {
+            separator = c;
+        }
+    }
     if (separator == nullptr) {
         return false;
     }
-    const std::size_t directoryLength = static_cast<std::size_t>(separator - path) + 1;
-    const std::size_t nameLength = std::strlen(kSettingsFileName);
-    if (directoryLength + nameLength + 1 > kMaxPath) {
-        return false;
-    }
-    std::memcpy(path + directoryLength, kSettingsFileName, nameLength + 1);
-    return true;
+    folderLength = static_cast<std::size_t>(separator - path) + 1;
+    return folderLength + kFileName.size() <= kMaxPath;  // the name's size counts its zero
+}
+
+void setFileName(PathChar (&path)[kMaxPath], std::size_t folderLength,
+                 const std::array<PathChar, kFileName.size()>& name) {
+    std::memcpy(path + folderLength, name.data(), name.size() * sizeof(PathChar));
 }
 
 // SimpleIni ends its own lines with the platform's newline, which is a lone
@@ -51,20 +66,48 @@ class CrLfFileWriter : public CSimpleIniA::OutputWriter {
     std::FILE* file_;
 };
 
-void writeDefaultFile(const char* path) {
+// Creates a temporary file beside the settings file; one left behind by a
+// start that was cut short is passed over. Null when the folder will not
+// take a new file.
+std::FILE* createTemporaryFile(PathChar (&path)[kMaxPath], std::size_t folderLength) {
+    auto name = kTemporaryName;
+    for (int attempt = 0; attempt < kTemporaryNames; ++attempt) {
+        name[name.size() - 2] = static_cast<PathChar>('0' + attempt);
+        setFileName(path, folderLength, name);
+        if (std::FILE* file = platform::createNewFile(path)) {
+            return file;
+        }
+        if (!platform::pathExists(path)) {
+            return nullptr;  // no write access here, or no space
+        }
+    }
+    return nullptr;
+}
+
+// The default file appears whole or not at all: it is written under a
+// temporary name and moved into place, never over a file that appeared
+// meanwhile. Whatever fails, the temporary file goes again.
+void writeDefaultFile(const PathChar (&settingsPath)[kMaxPath], std::size_t folderLength) {
     CSimpleIniA ini;
     ini.SetLongValue("Settings", "AmmoMin", AmmoMin);
     ini.SetLongValue("Settings", "AmmoMax", AmmoMax);
     ini.SetLongValue("Keyboard", "DropKey1", DropKey1);
     ini.SetLongValue("Keyboard", "DropKey2", DropKey2);
     ini.SetValue("Keyboard", kKeyCodeReferenceName, kKeyCodeReference);
-    std::FILE* file = std::fopen(path, "wb");
+
+    PathChar temporary[kMaxPath] = {};
+    std::memcpy(temporary, settingsPath, folderLength * sizeof(PathChar));
+    std::FILE* file = createTemporaryFile(temporary, folderLength);
     if (file == nullptr) {
-        return;  // a read-only folder: the built-in values stay
+        return;  // a folder the game may not write to: the built-in values stay
     }
     CrLfFileWriter writer(file);
     ini.Save(writer);
-    std::fclose(file);
+    const bool written = std::ferror(file) == 0;
+    const bool finished = platform::finishFile(file);
+    if (!written || !finished || !platform::moveWithoutReplacing(temporary, settingsPath)) {
+        platform::removeFile(temporary);
+    }
 }
 
 // long is 64 bits on Linux and 32 on Windows; clamping makes both builds
@@ -93,11 +136,13 @@ void readFile(std::FILE* file) {
 }  // namespace
 
 void loadSettings() {
-    char path[kMaxPath] = {};
-    if (!settingsPath(path)) {
+    PathChar path[kMaxPath] = {};
+    std::size_t folderLength = 0;
+    if (!gameFolder(path, folderLength)) {
         return;
     }
-    std::FILE* file = std::fopen(path, "rb");
+    setFileName(path, folderLength, kFileName);
+    std::FILE* file = platform::openForReading(path);
     if (file != nullptr) {
         readFile(file);
         std::fclose(file);
@@ -106,6 +151,6 @@ void loadSettings() {
     // A file that exists but will not open (locked, no permission) is the
     // player's: keep the built-in values rather than overwrite it.
     if (!platform::pathExists(path)) {
-        writeDefaultFile(path);
+        writeDefaultFile(path, folderLength);
     }
 }

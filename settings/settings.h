@@ -10,7 +10,7 @@ inline std::int32_t AmmoMax = 30;
 inline std::int32_t DropKey1 = 164;  // VK_LMENU, the left Alt key
 inline std::int32_t DropKey2 = 88;   // 'X'
 
-inline constexpr const char* kSettingsFileName = "kvr.flintcache.ini";
+inline constexpr char kSettingsFileName[] = "kvr.flintcache.ini";
 
 // Reads the settings file, or writes the default one when there is none.
 // Runs once, before the frame loop; reports nothing.

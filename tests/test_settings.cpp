@@ -7,10 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
+#include "peds/frame_loop.h"
+#include "peds/weapon_list.h"
 #include "platform/posix_overrides.h"
 #include "settings/settings.h"
+#include "testhost/recording_host.h"
+#include "testhost/scripted_game.h"
 
 namespace {
 
@@ -48,6 +53,7 @@ class SettingsTest : public ::testing::Test {
 
     fs::path dir;
     fs::path file;
+    platform::Overrides overrides;
 
     void SetUp() override {
         char pattern[] = "/tmp/flintcache-settings-XXXXXX";
@@ -60,7 +66,7 @@ class SettingsTest : public ::testing::Test {
         AmmoMax = kBuiltIn.ammoMax;
         DropKey1 = kBuiltIn.dropKey1;
         DropKey2 = kBuiltIn.dropKey2;
-        platform::Overrides overrides;
+        overrides = {};
         overrides.executablePath = [](char* buffer, std::uint32_t size) -> std::uint32_t {
             const std::size_t copied = std::min<std::size_t>(exePath.size(), size - 1);
             std::memcpy(buffer, exePath.data(), copied);
@@ -81,7 +87,7 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, FirstStartWritesTheDefaultFileAndKeepsTheBuiltIns) {
     loadSettings();
-    const std::string expected = readBytes(fs::path(FLINTCACHE_TEST_DATA) / "default_settings.ini");
+    const std::string expected = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
     ASSERT_EQ(expected.size(), 1152U);
     EXPECT_EQ(readBytes(file), expected);
     EXPECT_EQ(current(), kBuiltIn);
@@ -241,6 +247,115 @@ TEST_F(SettingsTest, LongestPathThatFitsIsUsed) {
     exePath = (deepest / "a.exe").string();
     loadSettings();
     EXPECT_TRUE(fs::exists(deepest / "kvr.flintcache.ini"));
+}
+
+// Every file in the folder with its bytes.
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] = readBytes(entry.path());
+    }
+    return contents;
+}
+
+const std::string kSomeoneElses = "[Settings]\nAmmoMin = 7\n";
+
+// The default file appears whole or not at all, whatever fails on the way.
+class DefaultFileWriteTest : public SettingsTest {
+  protected:
+    static inline fs::path settingsFile;
+
+    void SetUp() override {
+        SettingsTest::SetUp();
+        settingsFile = file;
+    }
+    void useHooks(std::FILE* (*createNewFile)(const char*),
+                  bool (*moveWithoutReplacing)(const char*, const char*)) {
+        overrides.createNewFile = createNewFile;
+        overrides.moveWithoutReplacing = moveWithoutReplacing;
+        platform::setOverrides(overrides);
+    }
+};
+
+TEST_F(DefaultFileWriteTest, FullDiskLeavesNoFile) {
+    // The temporary file is created, but every byte written to it is lost.
+    useHooks(
+        [](const char* path) {
+            std::fclose(std::fopen(path, "wbx"));
+            return std::fopen("/dev/full", "wb");
+        },
+        nullptr);
+    loadSettings();
+    EXPECT_EQ(folderContents(dir), (std::map<std::string, std::string>{}));
+    EXPECT_EQ(current(), kBuiltIn);
+}
+
+TEST_F(DefaultFileWriteTest, FileThatAppearsMeanwhileWins) {
+    // Another program writes the settings file while flintcache writes its own.
+    useHooks(
+        [](const char* path) {
+            writeBytes(settingsFile, kSomeoneElses);
+            return std::fopen(path, "wbx");
+        },
+        nullptr);
+    loadSettings();
+    EXPECT_EQ(folderContents(dir),
+              (std::map<std::string, std::string>{{"kvr.flintcache.ini", kSomeoneElses}}));
+}
+
+TEST_F(DefaultFileWriteTest, FailedMoveLeavesNoFile) {
+    useHooks(nullptr, [](const char*, const char*) { return false; });
+    loadSettings();
+    EXPECT_EQ(folderContents(dir), (std::map<std::string, std::string>{}));
+}
+
+TEST_F(DefaultFileWriteTest, LeftoverTemporaryFilesArePassedOver) {
+    // Two starts that were cut short while writing left their files behind.
+    writeBytes(dir / "kvr.flintcache.~00", "[Settings]\r\nAmmo");
+    writeBytes(dir / "kvr.flintcache.~01", "");
+    loadSettings();
+    const std::string expected = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
+    EXPECT_EQ(folderContents(dir), (std::map<std::string, std::string>{
+                                       {"kvr.flintcache.ini", expected},
+                                       {"kvr.flintcache.~00", "[Settings]\r\nAmmo"},
+                                       {"kvr.flintcache.~01", ""},
+                                   }));
+}
+
+// A game folder that the game may not write to (under Program Files, or
+// read-only): no file appears, the built-in values are used and the plug-in
+// runs as usual.
+TEST_F(SettingsTest, FolderWithoutWriteAccessGetsNoFileAndTheBuiltIns) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    EXPECT_EXIT(
+        {
+            // Root writes anywhere: run as an ordinary user, as the game does.
+            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                std::_Exit(2);
+            }
+            AmmoMin = 10;
+            loadSettings();
+            if (!(current() == kBuiltIn) || !fs::is_empty(dir)) {
+                std::_Exit(3);
+            }
+            testhost::RecordingHost host;
+            testhost::ScriptedGame game;
+            host.responder = game.responder();
+            game.armPed(100, 0x12345678);
+            game.setItems(1, {100});
+            testhostAttach(&host);
+            fillWeaponList();
+            runFramePass();
+            testhostAttach(nullptr);
+            const std::vector<testhost::Call> draws =
+                host.callsOf(natives::GET_RANDOM_INT_IN_RANGE);
+            std::_Exit(
+                draws.size() == 1 && draws[0].words == std::vector<std::uint64_t>{10, 30} ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::is_empty(dir));
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+# The player's README.txt for the release zip, from packaging/README.txt.in:
+# the version, the listed weapons' names from the plug-in's own table, and
+# this version's entry of CHANGELOG.md.
+set(_changelog ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
+set(_weapon_table ${CMAKE_SOURCE_DIR}/peds/weapon_list.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_changelog} ${_weapon_table})
+
+# This version's entry: from its heading to the next one.
+file(READ ${_changelog} _text)
+string(FIND "${_text}" "\n## [${PROJECT_VERSION}]" _start)
+if(_start EQUAL -1)
+    message(FATAL_ERROR "CHANGELOG.md has no entry for version ${PROJECT_VERSION}")
+endif()
+math(EXPR _start "${_start} + 1")
+string(SUBSTRING "${_text}" ${_start} -1 _entry)
+string(FIND "${_entry}" "\n## " _end)
+if(NOT _end EQUAL -1)
+    string(SUBSTRING "${_entry}" 0 ${_end} _entry)
+endif()
+# Plain text: "## [1.0.0] - date" reads "1.0.0 - date", "### Added" reads "Added:".
+string(REGEX REPLACE "^## \\[([^]]+)\\]" "\\1" _entry "${_entry}")
+string(REGEX REPLACE "\n### ([^\n]+)" "\n\\1:" _entry "${_entry}")
+string(REPLACE "`" "" _entry "${_entry}")
+string(STRIP "${_entry}" CHANGELOG_ENTRY)
+
+# The listed weapons' names, a few to a line.
+file(STRINGS ${_weapon_table} _rows REGEX "^ *{0x[0-9A-F]+, (\"[A-Z0-9_]+\"|{})},")
+set(LISTED_WEAPONS "")
+set(_line "")
+foreach(_row IN LISTS _rows)
+    if(_row MATCHES "\"([A-Z0-9_]+)\"")
+        set(_name "${CMAKE_MATCH_1}")
+    elseif(_row MATCHES "{(0x[0-9A-F]+), {}}")
+        set(_name "one weapon whose name is not public (${CMAKE_MATCH_1})")
+    endif()
+    string(LENGTH "${_line}, ${_name}" _length)
+    if(_line STREQUAL "")
+        set(_line "${_name}")
+    elseif(_length GREATER 76)
+        string(APPEND LISTED_WEAPONS "  ${_line},\n")
+        set(_line "${_name}")
+    else()
+        string(APPEND _line ", ${_name}")
+    endif()
+endforeach()
+string(APPEND LISTED_WEAPONS "  ${_line}.")
+list(LENGTH _rows _count)
+if(NOT _count EQUAL 51)
+    message(FATAL_ERROR "found ${_count} listed weapons in ${_weapon_table}, not 51")
+endif()
+
+configure_file(${CMAKE_SOURCE_DIR}/packaging/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY)
