@@ -17,4 +17,10 @@ export WINEARCH=win64
 export LC_ALL=C.UTF-8
 # No display is needed or wanted.
 unset DISPLAY
+# A new prefix is prepared first, quietly: what wine says about setting it
+# up is not the program's output.
+if [ ! -f "$prefix/system.reg" ] && [ "$1" != "wineboot" ]; then
+    wine wineboot --init >/dev/null 2>&1 || true
+    wineserver -w 2>/dev/null || true
+fi
 exec wine "$@"

@@ -10,9 +10,6 @@
 namespace {
 
 constexpr std::int32_t kListedWeaponFactor = 6;
-// A weapon collection whose name is not public; peds of this kind get twice
-// the supply.
-constexpr Hash kDoubledKind = 0xEA0BCD20;
 constexpr std::int32_t kDoubledKindFactor = 2;
 // Takes away whatever a ped carries before its limited supply is set.
 constexpr std::int32_t kRemoveAllRounds = 999;

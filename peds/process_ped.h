@@ -4,6 +4,10 @@
 
 #include "host/natives.h"
 
+// The weapon collection whose peds get twice the supply; its name is not
+// public.
+inline constexpr Hash kDoubledKind = 0xEA0BCD20;
+
 // Applies the ammunition and drop rules to one armed ped. pedFlag: the ped
 // is on a mount, as the frame loop saw it just before.
 void processPed(Ped ped, std::int32_t ammoMin, std::int32_t ammoMax, bool pedFlag);

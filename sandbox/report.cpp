@@ -1,72 +1,227 @@
 #include "sandbox/report.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <set>
+#include <map>
+
+#include "peds/process_ped.h"
+#include "peds/weapon_list.h"
 
 namespace sandbox {
 namespace {
 
-std::string hex(std::uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
+void addOnce(std::vector<std::string>& list, const std::string& item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) {
+        list.push_back(item);
+    }
 }
 
-std::string cell(int value, bool shown) {
-    return shown ? std::to_string(value) : "-";
+std::string joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : ", ") + item;
+    }
+    return text.empty() ? "-" : text;
+}
+
+std::string dropsText(const std::array<int, kDropReasons>& drops) {
+    std::vector<std::string> parts;
+    for (int reason = 0; reason < kDropReasons; ++reason) {
+        if (drops[static_cast<std::size_t>(reason)] > 0) {
+            parts.push_back(std::to_string(drops[static_cast<std::size_t>(reason)]) + " " +
+                            dropReasonName(static_cast<DropReason>(reason)));
+        }
+    }
+    return joined(parts);
 }
 
 }  // namespace
 
+SupplyLog::SupplyLog(const Chronicle& chronicle) {
+    for (const Change& change : chronicle) {
+        if (change.kind == Change::Kind::RoundsSet) {
+            first_.emplace(std::make_pair(change.ped, change.weapon), &change);
+        }
+    }
+}
+
+bool SupplyLog::isSupply(const Change& change) const {
+    const auto first = first_.find({change.ped, change.weapon});
+    return first != first_.end() && first->second == &change;
+}
+
+bool SupplyLog::isResupply(const Change& change) const {
+    const auto first = first_.find({change.ped, change.weapon});
+    return first != first_.end() && first->second != &change && change.ranDry &&
+           change.frame > first->second->frame;
+}
+
+bool isListedWeaponHash(Hash weapon) {
+    return std::any_of(kListedWeapons.begin(), kListedWeapons.end(),
+                       [weapon](const ListedWeapon& listed) { return listed.hash == weapon; });
+}
+
+std::string shortWeaponName(const Catalogue& catalogue, Hash weapon) {
+    if (weapon == 0) {
+        return "unarmed";
+    }
+    const std::string name = catalogue.weaponName(weapon);
+    return name.rfind("WEAPON_", 0) == 0 ? name.substr(7) : name;
+}
+
+StreetSummary summarise(const World& world) {
+    StreetSummary street;
+    street.peds.resize(world.peds().size());
+    const SupplyLog supplies(world.chronicle());
+    for (const Change& change : world.chronicle()) {
+        if (change.kind == Change::Kind::PlayerDropped) {
+            ++street.playerDrops;
+            continue;
+        }
+        PedSummary& ped = street.peds.at(change.ped);
+        const std::string weapon = shortWeaponName(world.catalogue(), change.weapon);
+        switch (change.kind) {
+            case Change::Kind::RoundsSet:
+                if (supplies.isSupply(change)) {
+                    if (!ped.supply) {
+                        ped.supply = change.after;
+                        ped.supplyWeapon = change.weapon;
+                    } else {
+                        ++ped.otherSupplies;
+                    }
+                } else if (supplies.isResupply(change)) {
+                    ++ped.resupplies;
+                }
+                break;
+            case Change::Kind::WeaponDropped:
+                ++ped.drops[static_cast<std::size_t>(change.reason)];
+                street.droppedWeaponsThatFell += change.fell ? 1 : 0;
+                break;
+            case Change::Kind::WeaponPutInHand:
+                addOnce(ped.tookUp, "took " + weapon);
+                ++ped.putInHand;
+                break;
+            case Change::Kind::WeaponSwapped:
+                addOnce(ped.tookUp, "swapped to " + weapon);
+                ++ped.swaps;
+                break;
+            case Change::Kind::WeaponsReplaced:
+                addOnce(ped.tookUp, "its kind's collection");
+                ++ped.collections;
+                break;
+            case Change::Kind::InfiniteAmmoOff:
+                ped.infiniteAmmoOff = true;
+                break;
+            default:
+                break;
+        }
+    }
+    for (std::size_t i = 0; i < world.peds().size(); ++i) {
+        const PedState& state = world.peds()[i];
+        street.peds[i].lookedAfter = !state.configFlags.empty();
+        street.peds[i].roundsLeft = world.roundsFor(state, state.spec.weapon);
+    }
+    return street;
+}
+
 void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
     const Scenario& scenario = world.scenario();
-    char line[256];
+    const StreetSummary street = summarise(world);
+    char line[512];
     out << "flintcache sandbox: \"" << scenario.name << "\", " << facts.frames << " frames ("
         << static_cast<double>(facts.frames * World::kFrameNanos / 1000000) / 1000.0
         << " s of game time), seed " << facts.seed << "\n";
     out << "settings: " << facts.settings << "\n\n";
-    std::snprintf(line, sizeof line, "%-8s %-10s %-6s %-10s %6s %7s %6s %6s %8s %9s %5s %6s\n",
-                  "ped", "weapon", "listed", "kind", "grant", "refills", "ratio", "direct",
-                  "fallback", "handovers", "drops", "ammo");
+    const char* const format = "%-11s %-38s %-6s %6s %10s %6s  %-26s %s\n";
+    std::snprintf(line, sizeof line, format, "ped", "weapon", "listed", "supply", "resupplies",
+                  "left", "dropped", "took up");
     out << line;
-    int seen = 0;
-    for (const PedState& ped : world.peds()) {
-        const PedStats& s = ped.stats;
-        std::string name = std::to_string(ped.spec.handle);
-        if (ped.incarnation > 1) {
-            name.append("#").append(std::to_string(ped.incarnation));
+
+    int lookedAfter = 0;
+    int supplies = 0;
+    int listedSupplies = 0;
+    int doubledSupplies = 0;
+    int laterSupplies = 0;
+    int resupplies = 0;
+    int infiniteOff = 0;
+    std::array<int, kDropReasons> drops{};
+    int swaps = 0;
+    int putInHand = 0;
+    int collections = 0;
+    for (std::size_t i = 0; i < world.peds().size(); ++i) {
+        const PedState& state = world.peds()[i];
+        const PedSummary& ped = street.peds[i];
+        std::string name = std::to_string(state.spec.handle);
+        if (state.incarnation > 1) {
+            name.append("#").append(std::to_string(state.incarnation));
         }
-        if (ped.spec.kind == 0xEA0BCD20) {
+        if (state.spec.weaponCollection == kDoubledKind) {
             name.append("*");
         }
-        const std::string weapon = ped.spec.weapon == 0 ? "unarmed" : hex(ped.spec.weapon);
-        const char* listed = ped.spec.weapon == 0                  ? ""
-                             : isListedWeaponHash(ped.spec.weapon) ? "yes"
-                                                                   : "no";
-        const std::int32_t ammo = world.ammoOf(ped);
-        const std::string grant = s.granted ? std::to_string(s.firstGrant) : "-";
-        std::snprintf(line, sizeof line,
-                      "%-8s %-10s %-6s %-10s %6s %7s %6s %6s %8s %9s %5s %6s%s\n", name.c_str(),
-                      weapon.c_str(), listed, hex(ped.spec.kind).c_str(), grant.c_str(),
-                      cell(s.refills, s.seen).c_str(), cell(s.ratioBursts, s.seen).c_str(),
-                      cell(s.directBursts, s.seen).c_str(), cell(s.fallbacks, s.seen).c_str(),
-                      cell(s.handovers, s.seen).c_str(), cell(s.drops, s.seen).c_str(),
-                      ped.spec.weapon == 0 ? "-" : std::to_string(ammo).c_str(),
-                      s.seen ? "" : "  (never handed to the rules)");
+        const Hash weapon = state.spec.weapon;
+        const char* listed = weapon == 0 ? "" : isListedWeaponHash(weapon) ? "yes" : "no";
+        if (!ped.lookedAfter) {
+            const char* why = !state.spec.human ? "an animal"
+                              : weapon == 0     ? "unarmed"
+                                                : "never near";
+            std::snprintf(line, sizeof line, "%-11s %-38s %-6s  (not looked after: %s)\n",
+                          name.c_str(), shortWeaponName(world.catalogue(), weapon).c_str(), listed,
+                          why);
+            out << line;
+            continue;
+        }
+        ++lookedAfter;
+        std::snprintf(line, sizeof line, format, name.c_str(),
+                      shortWeaponName(world.catalogue(), weapon).c_str(), listed,
+                      ped.supply ? std::to_string(*ped.supply).c_str() : "-",
+                      std::to_string(ped.resupplies).c_str(),
+                      weapon == 0 ? "-" : std::to_string(ped.roundsLeft).c_str(),
+                      dropsText(ped.drops).c_str(), joined(ped.tookUp).c_str());
         out << line;
-        seen += s.seen ? 1 : 0;
+        supplies += ped.supply ? 1 : 0;
+        listedSupplies += ped.supply && isListedWeaponHash(ped.supplyWeapon) ? 1 : 0;
+        doubledSupplies += ped.supply && state.spec.weaponCollection == kDoubledKind ? 1 : 0;
+        laterSupplies += ped.otherSupplies;
+        resupplies += ped.resupplies;
+        infiniteOff += ped.infiniteAmmoOff ? 1 : 0;
+        for (std::size_t reason = 0; reason < drops.size(); ++reason) {
+            drops[reason] += ped.drops[reason];
+        }
+        swaps += ped.swaps;
+        putInHand += ped.putInHand;
+        collections += ped.collections;
     }
-    out << "\n* the doubled kind (0xEA0BCD20); #2 a later ped with a reused handle\n\n";
+    out << "\nweapons without their WEAPON_ prefix; * the doubled kind (weapon collection "
+           "0xEA0BCD20);"
+           " #2 a later ped with a reused handle\n\n";
+
+    int dropped = 0;
+    for (const int count : drops) {
+        dropped += count;
+    }
     const double perFrame =
         facts.frames > 0 ? static_cast<double>(world.nativeCalls()) / facts.frames : 0.0;
+    std::snprintf(
+        line, sizeof line,
+        "totals\n"
+        "  peds looked after             %d of %zu\n"
+        "  supplies at first sight       %d (%d of a listed weapon, x6; %d of the doubled "
+        "kind, x2)\n"
+        "  supplies for weapons taken up %d\n"
+        "  resupplies                    %d\n"
+        "  infinite ammunition off       for %d ped%s\n",
+        lookedAfter, world.peds().size(), supplies, listedSupplies, doubledSupplies, laterSupplies,
+        resupplies, infiniteOff, infiniteOff == 1 ? "" : "s");
+    out << line;
     std::snprintf(line, sizeof line,
-                  "totals\n"
-                  "  peds handed to the rules  %d of %zu\n"
-                  "  ledger entries            %zu\n"
-                  "  natives per frame         %.1f\n"
-                  "  player hot-key drops      %d\n"
-                  "  item sets                 %d created, %d released\n",
-                  seen, world.peds().size(), world.ledgerEntries(), perFrame, world.playerDrops(),
+                  "  weapons dropped               %d (%s), %d with physics and gravity on\n"
+                  "  weapons taken up              %d by a swap, %d put in hand; %d ped%s given "
+                  "its kind's collection\n"
+                  "  player hot-key drops          %d\n"
+                  "  natives per frame             %.1f\n"
+                  "  item sets                     %d created, %d released\n",
+                  dropped, dropsText(drops).c_str(), street.droppedWeaponsThatFell, swaps,
+                  putInHand, collections, collections == 1 ? "" : "s", street.playerDrops, perFrame,
                   world.setsCreated(), world.setsReleased());
     out << line;
 }

@@ -1,11 +1,56 @@
+// The end-of-run report, in game terms: for every ped its weapon, the supply
+// it got, resupplies, what it dropped and why, what it took up; and totals.
+// Everything comes from the world's record of what changed and its state.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "sandbox/world.h"
 
 namespace sandbox {
+
+struct PedSummary {
+    bool lookedAfter = false;            // the plug-in set a config flag on it
+    std::optional<std::int32_t> supply;  // rounds set at its first supply
+    Hash supplyWeapon = 0;               // in hand then
+    int resupplies = 0;                  // rounds set again for the same weapon, once dry
+    int otherSupplies = 0;               // first supplies for weapons taken up later
+    std::array<int, kDropReasons> drops{};
+    std::vector<std::string> tookUp;  // "swapped to X", "took X", "its kind's collection"
+    int swaps = 0;                    // weapons taken up by a swap
+    int putInHand = 0;                // weapons put in its hand
+    int collections = 0;              // its weapons replaced by its kind's collection
+    bool infiniteAmmoOff = false;
+    std::int32_t roundsLeft = 0;
+};
+
+struct StreetSummary {
+    std::vector<PedSummary> peds;  // as World::peds()
+    int playerDrops = 0;
+    int droppedWeaponsThatFell = 0;  // physics and gravity on, as the weapon in hand has them
+};
+
+StreetSummary summarise(const World& world);
+
+// Tells supplies from resupplies in the world's record: the first rounds
+// set for a ped holding a weapon are its supply for that weapon; rounds set
+// for it in a later frame, when the ped had none left as that frame began, a
+// resupply.
+class SupplyLog {
+  public:
+    explicit SupplyLog(const Chronicle& chronicle);
+    bool isSupply(const Change& change) const;
+    bool isResupply(const Change& change) const;
+
+  private:
+    std::map<std::pair<std::size_t, Hash>, const Change*> first_;
+};
 
 struct RunFacts {
     std::int32_t frames = 0;
@@ -13,8 +58,12 @@ struct RunFacts {
     std::string settings;  // where the settings came from
 };
 
-// The end-of-run report: a table per ped and totals. The same world gives the
-// same report whichever way the plug-in was run.
+// The same world gives the same report whichever way the plug-in was run.
 void printReport(const World& world, const RunFacts& facts, std::ostream& out);
+
+// A weapon's name without its WEAPON_ prefix, or "unarmed".
+std::string shortWeaponName(const Catalogue& catalogue, Hash weapon);
+
+bool isListedWeaponHash(Hash weapon);
 
 }  // namespace sandbox

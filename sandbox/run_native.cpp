@@ -1,19 +1,14 @@
 // The plug-in's code linked into this program, driven frame by frame.
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
-#include "peds/frame_loop.h"
 #include "platform/posix_overrides.h"
-#include "plugin/entry.h"
-#include "sandbox/report.h"
+#include "sandbox/play_native.h"
 #include "sandbox/run.h"
-#include "sandbox/world_host.h"
 #include "settings/settings.h"
 
 namespace sandbox {
@@ -22,18 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t kClockStart = 1'000'000'000;
-
-const World* activeWorld = nullptr;
 std::string gameFolder;
-
-std::int64_t worldClock() {
-    return kClockStart + activeWorld->frame() * World::kFrameNanos;
-}
-
-std::int16_t worldKeys(std::int32_t key) {
-    return static_cast<std::int16_t>(activeWorld->keyDown(key) ? 0x8000 : 0);
-}
 
 std::uint32_t gameExecutable(char* buffer, std::uint32_t size) {
     const std::string path = gameFolder + "/RDR2.exe";
@@ -69,36 +53,16 @@ int runPlan(const RunPlan& plan) {
     }
     WorldHost host(world);
     host.setTrace(trace);
-    activeWorld = &world;
-    platform::Overrides overrides;
-    overrides.monotonicNanos = worldClock;
-    overrides.asyncKeyState = worldKeys;
-    overrides.executablePath = gameExecutable;
-    platform::setOverrides(overrides);
-    testhostAttach(&host);
 
-    const auto module = std::bit_cast<ModuleHandle>(std::uintptr_t{0x180000000});
-    dllEntry(module, 1);
-    lastDropTime = kClockStart;  // as at the module's load
-
-    using Clock = std::chrono::steady_clock;
-    Clock::duration inPlugin{};
+    platform::Overrides gameExecutablePath;
+    gameExecutablePath.executablePath = gameExecutable;
     Progress progress(plan.frames);
-    for (std::int32_t frame = 0; frame < plan.frames; ++frame) {
-        world.beginFrame(frame);
-        const auto before = Clock::now();
-        if (frame == 0) {
-            loadSettings();
-        }
-        runFramePass();
-        const auto after = Clock::now();
-        inPlugin += after - before;
-        world.endFrame();
-        progress.frameDone(frame);
-    }
-    dllEntry(module, 0);
-    testhostAttach(nullptr);
-    platform::setOverrides({});
+    const auto started = std::chrono::steady_clock::now();
+    // The settings come from the game's folder, as in the game.
+    playNatively(world, host, plan.frames, gameExecutablePath, loadSettings,
+                 [&progress](std::int32_t frame) { progress.frameDone(frame); });
+    const std::chrono::duration<double, std::micro> took =
+        std::chrono::steady_clock::now() - started;
     if (trace != nullptr) {
         std::fclose(trace);
     }
@@ -106,11 +70,9 @@ int runPlan(const RunPlan& plan) {
 
     const int code = finishRun(world, plan);
     if (plan.frames > 0) {
-        const double micros =
-            std::chrono::duration<double, std::micro>(inPlugin).count() / plan.frames;
         std::printf(
-            "\nnative run: %.1f us per frame in the plug-in (with the simulated game's answers)\n",
-            micros);
+            "\nnative run: %.1f us per frame, the plug-in and the simulated game together\n",
+            took.count() / plan.frames);
     }
     return code;
 }

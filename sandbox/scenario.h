@@ -1,49 +1,68 @@
-// A sandbox scenario: the player and the peds of a simulated street, with the
-// answers that the game would give about them.
+// A sandbox scenario in game terms: the player, the peds of a street with
+// their models, health, weapons and ammunition, and what happens to them
+// over time.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "host/natives.h"
+#include "sandbox/catalogue.h"
 
 namespace sandbox {
 
-// What the game answers about a ped beyond its weapon and ammunition: the
-// conditions that the drop rules ask about.
-struct PedConditions {
-    std::int32_t ratioNumerator = 1;
-    std::int32_t ratioDenominator = 1;
-    std::array<bool, 2> pair = {false, false};
-    float measure = 0.0F;
-    std::array<bool, 3> ratioTerms = {false, false, false};
-    std::array<bool, 2> directTerms = {false, false};
-    std::uint32_t code = 0;  // 0: the code query answers no
+enum class Attacker { Ped, Vehicle };
+
+struct Shot {
+    std::optional<std::int32_t> bone;  // the bone hit (SKEL_R_Forearm), if the scene names one
+    std::int32_t damage = 0;
+    Attacker by = Attacker::Ped;
+};
+
+// Something that happens to a ped at the start of a frame.
+struct Event {
+    enum class Kind {
+        Shot,       // shot: loses health, remembers the bone and who hurt it
+        Mounts,     // gets on a horse
+        Dismounts,  // gets off it
+        Dragged,    // is being dragged
+        Grappled,   // is being grappled
+        Grappling,  // grapples someone
+        Released,   // no longer dragged, grappled or grappling
+        Dies,
+        Moves,     // takes up a velocity (m/s)
+        WalksOut,  // walks out of the player's range (to 250 m away)
+        WalksIn,   // comes back into it (to 20 m away)
+    };
+    std::int32_t at = 0;
+    std::int32_t ped = 0;  // its handle
+    Kind kind = Kind::Dies;
+    Shot shot;
+    std::array<float, 2> velocity{};
 };
 
 struct PedSpec {
     std::int32_t handle = 0;
-    std::array<float, 3> position = {0.0F, 0.0F, 0.0F};
-    std::array<float, 2> velocity = {0.0F, 0.0F};  // units per frame
-    std::uint32_t weapon = 0;                      // 0: unarmed
-    std::int32_t ammo = 0;
-    std::int32_t fireEvery = 0;  // frames between shots; 0: never fires
-    std::uint32_t kind = 0;      // the ped's kind key
-    bool flag = false;           // what the pedFlag native answers
-    std::uint32_t thrownWeapon = 0;
-    std::uint32_t meleeWeapon = 0;
-    std::int32_t appearsAt = 0;  // frame at which the ped comes into the world
-    std::int32_t diesAt = -1;    // frame at which it dies; -1: never
-    std::int32_t leavesAt = -1;  // frame at which it is gone (its handle free again); -1: never
-    PedConditions conditions;
-};
-
-struct WeaponSpec {
-    std::uint32_t hash = 0;
-    std::uint32_t ammoType = 0;
-    bool canDrop = true;                                 // the fallback's weapon test
-    std::array<bool, 3> kindTests = {true, true, true};  // the once-per-kind step's tests
+    std::string model = "A_M_M_TOWNFOLK_01";
+    Hash weaponCollection = 0;  // the model's default weapon collection: the ped's kind
+    bool human = true;          // false: an animal
+    std::array<float, 3> position{};
+    std::array<float, 2> velocity{};  // metres per second
+    std::int32_t health = 100;
+    std::int32_t maxHealth = 100;
+    bool mounted = false;
+    Hash weapon = 0;                                  // in hand; 0 unarmed
+    std::vector<Hash> carries;                        // holstered or slung
+    std::vector<std::pair<Hash, std::int32_t>> ammo;  // rounds by ammunition type
+    bool infiniteAmmo = false;
+    std::int32_t fireEvery = 0;      // frames between shots; 0: never fires
+    std::int32_t picksUpAfter = -1;  // frames after a drop until it picks its weapons up; -1: never
+    std::int32_t appearsAt = 0;      // frame at which it comes into the world
+    std::int32_t leavesAt = -1;      // frame at which it is gone, its handle free; -1: never
 };
 
 struct HotKeyHold {
@@ -52,17 +71,28 @@ struct HotKeyHold {
     std::vector<std::int32_t> keys = {164, 88};
 };
 
+struct PlayerSpec {
+    std::int32_t handle = 1;
+    std::array<float, 3> position{};
+    Hash weapon = 0;
+    std::int32_t picksUpAfter = 30;  // frames until the player picks a dropped weapon up
+    std::vector<HotKeyHold> hotKey;
+};
+
+struct WeaponCollection {
+    Hash hash = 0;
+    std::vector<Hash> weapons;
+};
+
 struct Scenario {
     std::string name = "unnamed";
     std::int32_t frames = 600;
     std::uint64_t seed = 1;
-    std::int32_t playerHandle = 1;
-    std::array<float, 3> playerPosition = {0.0F, 0.0F, 0.0F};
-    std::uint32_t playerWeapon = 0;
-    std::int32_t playerRearmAfter = 30;  // frames until the player picks a weapon up again
-    std::vector<HotKeyHold> hotKey;
-    std::vector<WeaponSpec> weapons;
+    PlayerSpec player;
+    std::vector<WeaponInfo> weapons;  // the scene's own, a modded weapon say
+    std::vector<WeaponCollection> weaponCollections;
     std::vector<PedSpec> peds;
+    std::vector<Event> events;
 };
 
 // Reads a scenario from JSON text. On failure returns nothing and sets
@@ -70,10 +100,10 @@ struct Scenario {
 std::optional<Scenario> parseScenario(const std::string& text, const std::string& fileName,
                                       std::string& error);
 
-// The built-in busy street.
+// The built-in busy street, in which every rule of the plug-in is at work.
 Scenario defaultScenario();
 
-// The weapon hashes that the plug-in's rules treat apart.
-bool isListedWeaponHash(std::uint32_t hash);
+// The built-in street as a scenario file.
+extern const char* const kBusyStreetJson;
 
 }  // namespace sandbox

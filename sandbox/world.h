@@ -1,5 +1,7 @@
-// The simulated world: a street of peds around the player, answering the
-// plug-in's natives the way the game would and moving on frame by frame.
+// The simulated street: the player and peds with game state (health,
+// weapons, rounds, mounts, damage), answering the plug-in's natives by their
+// meaning in the game and moving on frame by frame. What changes is written
+// to the chronicle; the world keeps no figures for the report.
 #pragma once
 
 #include <array>
@@ -8,56 +10,64 @@
 #include <random>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "sandbox/catalogue.h"
+#include "sandbox/chronicle.h"
 #include "sandbox/scenario.h"
 
 namespace sandbox {
 
 using ResultWords = std::array<std::uint64_t, 3>;
 
-// What happened to one ped (one incarnation of a handle) over the run.
-struct PedStats {
-    bool seen = false;  // handed to the rules at least once
-    std::int64_t firstGrant = 0;
-    bool granted = false;
-    int refills = 0;
-    int ratioBursts = 0;
-    int directBursts = 0;
-    int fallbacks = 0;  // fallback step calls and lone drop calls
-    int handovers = 0;  // group weapons handed over
-    int drops = 0;      // drop calls of every kind
-};
-
-// What the plot shows of one ped: its ammunition once a frame and the frames
-// of its grants, refills and drops. Kept only when asked for.
-struct PedHistory {
-    std::vector<std::int32_t> ammo;
-    std::vector<std::int32_t> grants;
-    std::vector<std::int32_t> refills;
-    std::vector<std::int32_t> drops;
+// A weapon as an object in the world: in a ped's hand, or on the ground.
+struct WeaponObject {
+    Entity handle = 0;
+    Hash weapon = 0;
+    std::size_t owner = 0;  // index of the ped, or kPlayerIndex
+    bool onGround = false;
+    bool physics = false;  // ACTIVATE_PHYSICS
+    bool gravity = false;  // SET_ENTITY_HAS_GRAVITY
+    std::array<float, 3> position{};
 };
 
 struct PedState {
     PedSpec spec;
     int incarnation = 1;  // how many peds have had this handle, this one included
     bool present = false;
-    bool alive = true;
     std::array<float, 3> position{};
     std::array<float, 2> velocity{};
-    std::uint32_t weapon = 0;
-    std::map<std::uint32_t, std::int32_t> ammo;  // by ammunition type
-    PedStats stats;
-    int burstLeft = 0;  // drop calls still expected in the current burst
-    bool burstCounts = false;
-    bool grantPending = false;  // a first grant's ammunition call is next
-    std::int32_t rearmAt = -1;  // frame at which a dropped weapon is picked up again
-    PedHistory history;
+    float speed = 0.0F;  // m/s, from the last frame's movement
+    std::int32_t health = 0;
+    bool dead = false;
+    bool mounted = false;
+    bool dragged = false;
+    bool grappled = false;
+    bool grappling = false;
+    bool damagedByPed = false;
+    bool damagedByVehicle = false;
+    std::int32_t lastBone = -1;  // -1: never hit
+    Hash inHand = 0;
+    std::vector<Hash> carried;            // at attach points 1, 2, ...
+    std::map<Hash, std::int32_t> rounds;  // carried, by ammunition type; the clip included
+    std::map<Hash, std::int32_t> roundsWhenFrameBegan;
+    std::map<Hash, std::int32_t> clip;   // by weapon
+    bool infiniteAmmo = false;           // every weapon
+    std::set<Hash> infiniteAmmoWeapons;  // one weapon
+    bool infiniteClip = false;
+    bool anyWeaponMayDrop = false;  // SET_ALLOW_ANY_WEAPON_DROP
+    bool gestures = true;
+    std::set<std::int32_t> configFlags;
+    std::vector<Entity> dropped;  // its weapons lying on the ground
+    std::int32_t pickUpAt = -1;
+
+    bool fatallyInjured() const;
+    bool deadOrDying() const { return dead || fatallyInjured(); }
 };
 
-// Native calls the world can tell apart, for the trace.
-struct CallNotes {
+// The answer to one native call, and what the trace should know of it.
+struct Answer {
+    ResultWords result{};
     std::vector<std::size_t> pointerWords;  // indexes of pushed words that are addresses
     bool wroteOut = false;
     std::uint32_t outValue = 0;
@@ -67,54 +77,136 @@ class World {
   public:
     World(const Scenario& scenario, std::uint64_t seed);
 
-    // Frames: begin, the plug-in's pass, end (movement, fire, arrivals).
+    // Simulated time: 16.7 ms a frame (just under 60 frames a second).
+    static constexpr std::int64_t kFrameNanos = 16'700'000;
+    static constexpr float kFrameSeconds = 0.0167F;
+    static constexpr std::size_t kPlayerIndex = static_cast<std::size_t>(-1);
+
+    // A frame: begin (arrivals, the scene's events, pick-ups), the plug-in's
+    // pass, end (movement, gunfire).
     void beginFrame(std::int32_t frame);
     void endFrame();
 
-    void answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, ResultWords& result,
-                CallNotes& notes);
+    void answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, Answer& answer);
 
     bool keyDown(std::int32_t virtualKey) const;
-    // Keep each ped's history for a plot.
+    // Keep the rounds of each ped's first weapon once a frame, for a plot.
     void keepHistory() { keepHistory_ = true; }
-    // The ped's ammunition for the weapon it started with.
-    std::int32_t ammoOf(const PedState& ped) const;
-    std::int32_t frame() const { return frame_; }
-    // Simulated time: 16.7 ms per frame (just under 60 frames a second).
-    static constexpr std::int64_t kFrameNanos = 16'700'000;
 
+    std::int32_t frame() const { return frame_; }
     const Scenario& scenario() const { return scenario_; }
+    const Catalogue& catalogue() const { return catalogue_; }
     const std::vector<PedState>& peds() const { return peds_; }
-    std::size_t ledgerEntries() const { return ledgerKeys_.size(); }
+    const Chronicle& chronicle() const { return chronicle_; }
+    const std::vector<std::vector<std::int32_t>>& history() const { return history_; }
     std::int64_t nativeCalls() const { return nativeCalls_; }
-    int playerDrops() const { return playerDrops_; }
     int setsCreated() const { return setsCreated_; }
     int setsReleased() const { return setsReleased_; }
-    std::uint32_t weaponAmmoType(std::uint32_t weapon) const;
+    std::int32_t roundsFor(const PedState& ped, Hash weapon) const;
 
   private:
-    PedState* pedByHandle(std::int32_t handle);
-    const WeaponSpec* weaponSpec(std::uint32_t hash) const;
+    struct Call {
+        const std::vector<std::uint64_t>& words;
+        std::int32_t int32(std::size_t i) const;
+        std::uint32_t hash(std::size_t i) const;
+        float real(std::size_t i) const;
+        bool flag(std::size_t i) const { return hash(i) != 0; }
+    };
+    using Handler = void (World::*)(const Call&, Answer&);
+    static const std::map<std::uint64_t, Handler>& handlers();
+
+    // The answers, by topic.
+    void playerPedId(const Call&, Answer&);
+    void getEntityCoords(const Call&, Answer&);
+    void createItemset(const Call&, Answer&);
+    void getEntitiesNearPoint(const Call&, Answer&);
+    void getIndexedItemInItemset(const Call&, Answer&);
+    void getEntityFromItem(const Call&, Answer&);
+    void destroyItemset(const Call&, Answer&);
+
+    void doesEntityExist(const Call&, Answer&);
+    void isEntityAPed(const Call&, Answer&);
+    void isPedHuman(const Call&, Answer&);
+    void activatePhysics(const Call&, Answer&);
+    void setEntityHasGravity(const Call&, Answer&);
+    void setPedCanPlayGestureAnims(const Call&, Answer&);
+    void setPedConfigFlag(const Call&, Answer&);
+    void isPedOnMount(const Call&, Answer&);
+    void getEntityModel(const Call&, Answer&);
+    void getDefaultPedWeaponCollection(const Call&, Answer&);
+
+    void getEntityHealth(const Call&, Answer&);
+    void getEntityMaxHealth(const Call&, Answer&);
+    void hasEntityBeenDamagedByAnyVehicle(const Call&, Answer&);
+    void hasEntityBeenDamagedByAnyPed(const Call&, Answer&);
+    void getEntitySpeed(const Call&, Answer&);
+    void isPedBeingDragged(const Call&, Answer&);
+    void getPedIsBeingGrappled(const Call&, Answer&);
+    void getPedIsGrappling(const Call&, Answer&);
+    void isPedDeadOrDying(const Call&, Answer&);
+    void isPedFatallyInjured(const Call&, Answer&);
+    void getPedLastDamageBone(const Call&, Answer&);
+
+    void getCurrentPedWeapon(const Call&, Answer&);
+    void getCurrentPedWeaponEntityIndex(const Call&, Answer&);
+    void setAllowAnyWeaponDrop(const Call&, Answer&);
+    void makePedDropWeapon(const Call&, Answer&);
+    void setCurrentPedWeapon(const Call&, Answer&);
+    void taskSwapWeapon(const Call&, Answer&);
+    void getHashKey(const Call&, Answer&);
+    void getBestPedWeaponInGroup(const Call&, Answer&);
+    void removeAllPedWeapons(const Call&, Answer&);
+    void giveWeaponCollectionToPed(const Call&, Answer&);
+    void isWeaponKnife(const Call&, Answer&);
+    void isWeaponTwoHanded(const Call&, Answer&);
+    void isWeaponAGun(const Call&, Answer&);
+    void isWeaponMeleeWeapon(const Call&, Answer&);
+    void isWeaponThrowable(const Call&, Answer&);
+
+    void getAmmoTypeForWeapon(const Call&, Answer&);
+    void getRandomIntInRange(const Call&, Answer&);
+    void removeAmmoFromPedByType(const Call&, Answer&);
+    void setAmmoInClip(const Call&, Answer&);
+    void setPedAmmoByType(const Call&, Answer&);
+    void setPedInfiniteAmmo(const Call&, Answer&);
+    void setPedInfiniteAmmoClip(const Call&, Answer&);
+    void getPedAmmoByType(const Call&, Answer&);
+
+    // The state behind the answers.
+    PedState* ped(Entity handle);
+    std::size_t indexOf(const PedState& ped) const;
+    bool isPlayer(Entity handle) const { return handle == scenario_.player.handle; }
+    WeaponObject* object(Entity handle);
+    Entity objectInHand(std::size_t owner, Hash weapon);
+    void applyEvent(const Event& event);
+    void dropFromPed(PedState& ped, std::int32_t attachPoint);
+    void putInHand(PedState& ped, Hash weapon);
+    DropReason dropReason(const PedState& ped, Hash weapon) const;
+    void note(Change change);
+    void fire(PedState& ped);
     void updatePresence();
-    void noteDrop(PedState& ped, std::int32_t n);
 
     Scenario scenario_;
+    Catalogue catalogue_;
     std::mt19937_64 random_;
     std::vector<PedState> peds_;
+    std::map<Hash, Hash> modelCollections_;
     std::int32_t frame_ = 0;
     bool keepHistory_ = false;
+    std::vector<std::vector<std::int32_t>> history_;  // per ped, per frame
 
-    std::uint32_t playerWeapon_ = 0;
-    std::int32_t playerRearmAt_ = -1;
-    int playerDrops_ = 0;
+    Hash playerWeapon_ = 0;
+    std::int32_t playerPickUpAt_ = -1;
+
+    std::vector<WeaponObject> objects_;
+    Entity nextObject_ = 0x40000000;
 
     std::uint32_t nextSet_ = 1;
-    std::map<std::uint32_t, std::vector<std::int32_t>> sets_;  // open item sets
+    std::map<std::uint32_t, std::vector<Entity>> sets_;  // open item sets
     int setsCreated_ = 0;
     int setsReleased_ = 0;
 
-    std::int32_t lastKindPed_ = 0;
-    std::set<std::pair<std::int32_t, std::uint32_t>> ledgerKeys_;
+    Chronicle chronicle_;
     std::int64_t nativeCalls_ = 0;
 };
 

@@ -27,7 +27,6 @@ void WorldHost::onUnregister(ModuleHandle module) {
 }
 
 void WorldHost::onWait(std::uint32_t waitMs) {
-    ++waits;
     char extra[32];
     std::snprintf(extra, sizeof extra, ",\"ms\":%u", static_cast<unsigned>(waitMs));
     traceHostCall("scriptWait", extra);
@@ -37,9 +36,9 @@ void WorldHost::onWait(std::uint32_t waitMs) {
 }
 
 std::uint64_t* WorldHost::onCall() {
-    result_ = ResultWords{};
-    CallNotes notes;
-    world_.answer(pendingHash_, pendingWords_, result_, notes);
+    Answer answer;
+    world_.answer(pendingHash_, pendingWords_, answer);
+    result_ = answer.result;
     if (trace_ != nullptr) {
         // Addresses differ from run to run; the trace says where one was.
         const std::string_view name = natives::nameOf(pendingHash_);
@@ -47,8 +46,8 @@ std::uint64_t* WorldHost::onCall() {
                      "{\"frame\":%d,\"native\":\"0x%016" PRIX64 "\",\"name\":\"%.*s\",\"words\":[",
                      world_.frame(), pendingHash_, static_cast<int>(name.size()), name.data());
         for (std::size_t i = 0; i < pendingWords_.size(); ++i) {
-            const bool pointer = std::find(notes.pointerWords.begin(), notes.pointerWords.end(),
-                                           i) != notes.pointerWords.end();
+            const bool pointer = std::find(answer.pointerWords.begin(), answer.pointerWords.end(),
+                                           i) != answer.pointerWords.end();
             if (pointer) {
                 std::fprintf(trace_, "%s\"ptr\"", i == 0 ? "" : ",");
             } else {
@@ -57,8 +56,8 @@ std::uint64_t* WorldHost::onCall() {
         }
         std::fprintf(trace_, "],\"result\":[\"0x%" PRIX64 "\",\"0x%" PRIX64 "\",\"0x%" PRIX64 "\"]",
                      result_[0], result_[1], result_[2]);
-        if (notes.wroteOut) {
-            std::fprintf(trace_, ",\"out\":\"0x%" PRIX32 "\"", notes.outValue);
+        if (answer.wroteOut) {
+            std::fprintf(trace_, ",\"out\":\"0x%" PRIX32 "\"", answer.outValue);
         }
         std::fputs("}\n", trace_);
     }

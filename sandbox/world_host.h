@@ -23,7 +23,6 @@ class WorldHost : public testhost::CollectingBackend {
     ScriptEntry registeredEntry = nullptr;
     ModuleHandle registeredModule = nullptr;
     int unregistrations = 0;
-    int waits = 0;
 
     void onRegister(ModuleHandle module, ScriptEntry entry) override;
     void onUnregister(ModuleHandle module) override;
