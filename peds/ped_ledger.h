@@ -32,7 +32,7 @@ struct LedgerKeyHash {
         std::uint64_t x =
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.ped)) << 32) | k.key;
         x ^= x >> 33;
-        x *= 0xFF51AFD7ED558CCDULL;
+        x *= 0xFF51AFD7'ED558CCDULL;  // MurmurHash3's 64-bit finaliser
         x ^= x >> 33;
         return static_cast<std::size_t>(x);
     }

@@ -115,6 +115,9 @@ class World {
     using Handler = void (World::*)(const Call&, Answer&);
     static const std::map<std::uint64_t, Handler>& handlers();
 
+    void pedIs(const Call& call, Answer& answer, bool (*test)(const PedState&));
+    void weaponIs(const Call& call, Answer& answer, bool WeaponInfo::*test) const;
+
     // The answers, by topic.
     void playerPedId(const Call&, Answer&);
     void getEntityCoords(const Call&, Answer&);

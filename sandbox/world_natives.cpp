@@ -89,6 +89,19 @@ const std::map<std::uint64_t, World::Handler>& World::handlers() {
     return table;
 }
 
+// A yes/no answer about the ped named by the first argument; no for anyone else.
+void World::pedIs(const Call& call, Answer& answer, bool (*test)(const PedState&)) {
+    const PedState* p = ped(call.int32(0));
+    yes(answer, p != nullptr && test(*p));
+}
+
+// A yes/no answer about the weapon named by the first argument; no for an
+// unknown one.
+void World::weaponIs(const Call& call, Answer& answer, bool WeaponInfo::*test) const {
+    const WeaponInfo* info = catalogue_.weapon(call.hash(0));
+    yes(answer, info != nullptr && info->*test);
+}
+
 // --- The player and the area around the player -----------------------------
 
 void World::playerPedId(const Call&, Answer& answer) {
@@ -206,8 +219,7 @@ void World::setPedConfigFlag(const Call& call, Answer&) {
 }
 
 void World::isPedOnMount(const Call& call, Answer& answer) {
-    const PedState* p = ped(call.int32(0));
-    yes(answer, p != nullptr && p->mounted);
+    pedIs(call, answer, [](const PedState& p) { return p.mounted; });
 }
 
 void World::getEntityModel(const Call& call, Answer& answer) {
@@ -238,13 +250,11 @@ void World::getEntityMaxHealth(const Call& call, Answer& answer) {
 }
 
 void World::hasEntityBeenDamagedByAnyVehicle(const Call& call, Answer& answer) {
-    const PedState* p = ped(call.int32(0));
-    yes(answer, p != nullptr && p->damagedByVehicle);
+    pedIs(call, answer, [](const PedState& p) { return p.damagedByVehicle; });
 }
 
 void World::hasEntityBeenDamagedByAnyPed(const Call& call, Answer& answer) {
-    const PedState* p = ped(call.int32(0));
-    yes(answer, p != nullptr && p->damagedByPed);
+    pedIs(call, answer, [](const PedState& p) { return p.damagedByPed; });
 }
 
 void World::getEntitySpeed(const Call& call, Answer& answer) {
@@ -253,28 +263,23 @@ void World::getEntitySpeed(const Call& call, Answer& answer) {
 }
 
 void World::isPedBeingDragged(const Call& call, Answer& answer) {
-    const PedState* p = ped(call.int32(0));
-    yes(answer, p != nullptr && p->dragged);
+    pedIs(call, answer, [](const PedState& p) { return p.dragged; });
 }
 
 void World::getPedIsBeingGrappled(const Call& call, Answer& answer) {
-    const PedState* p = ped(call.int32(0));
-    yes(answer, p != nullptr && p->grappled);
+    pedIs(call, answer, [](const PedState& p) { return p.grappled; });
 }
 
 void World::getPedIsGrappling(const Call& call, Answer& answer) {
-    const PedState* p = ped(call.int32(0));
-    yes(answer, p != nullptr && p->grappling);
+    pedIs(call, answer, [](const PedState& p) { return p.grappling; });
 }
 
 void World::isPedDeadOrDying(const Call& call, Answer& answer) {
-    const PedState* p = ped(call.int32(0));
-    yes(answer, p != nullptr && p->deadOrDying());
+    pedIs(call, answer, [](const PedState& p) { return p.deadOrDying(); });
 }
 
 void World::isPedFatallyInjured(const Call& call, Answer& answer) {
-    const PedState* p = ped(call.int32(0));
-    yes(answer, p != nullptr && p->fatallyInjured());
+    pedIs(call, answer, [](const PedState& p) { return p.fatallyInjured(); });
 }
 
 void World::getPedLastDamageBone(const Call& call, Answer& answer) {
@@ -441,28 +446,23 @@ void World::giveWeaponCollectionToPed(const Call& call, Answer&) {
 }
 
 void World::isWeaponKnife(const Call& call, Answer& answer) {
-    const WeaponInfo* info = catalogue_.weapon(call.hash(0));
-    yes(answer, info != nullptr && info->knife);
+    weaponIs(call, answer, &WeaponInfo::knife);
 }
 
 void World::isWeaponTwoHanded(const Call& call, Answer& answer) {
-    const WeaponInfo* info = catalogue_.weapon(call.hash(0));
-    yes(answer, info != nullptr && info->twoHanded);
+    weaponIs(call, answer, &WeaponInfo::twoHanded);
 }
 
 void World::isWeaponAGun(const Call& call, Answer& answer) {
-    const WeaponInfo* info = catalogue_.weapon(call.hash(0));
-    yes(answer, info != nullptr && info->gun);
+    weaponIs(call, answer, &WeaponInfo::gun);
 }
 
 void World::isWeaponMeleeWeapon(const Call& call, Answer& answer) {
-    const WeaponInfo* info = catalogue_.weapon(call.hash(0));
-    yes(answer, info != nullptr && info->melee);
+    weaponIs(call, answer, &WeaponInfo::melee);
 }
 
 void World::isWeaponThrowable(const Call& call, Answer& answer) {
-    const WeaponInfo* info = catalogue_.weapon(call.hash(0));
-    yes(answer, info != nullptr && info->thrown);
+    weaponIs(call, answer, &WeaponInfo::thrown);
 }
 
 // --- Ammunition --------------------------------------------------------------
