@@ -15,6 +15,9 @@ constexpr std::int32_t kDoubledKindFactor = 2;
 constexpr std::int32_t kRemoveAllRounds = 999;
 constexpr float kFatalSpeed = 50.0F;   // m/s
 constexpr double kBadlyWounded = 0.3;  // of maximum health
+// The weapon groups a dry ped falls back on, by the names the game hashes.
+constexpr char kThrownGroup[] = "group_thrown";
+constexpr char kMeleeGroup[] = "group_melee";
 
 // What processPed has learnt about the ped when its ammunition rules run.
 struct ArmedPed {
@@ -102,9 +105,9 @@ void followUp(const ArmedPed& armed, std::int32_t ammoMin, std::int32_t ammoMax,
             return;
         }
         makePedDropWeapon(ped, true, kPrimaryHand, true, true);
-        Hash fallbackWeapon = groupWeapon(ped, "group_thrown");
+        Hash fallbackWeapon = groupWeapon(ped, kThrownGroup);
         if (fallbackWeapon == 0) {
-            fallbackWeapon = groupWeapon(ped, "group_melee");
+            fallbackWeapon = groupWeapon(ped, kMeleeGroup);
         }
         if (fallbackWeapon != 0) {
             setCurrentPedWeapon(ped, fallbackWeapon, true, kPrimaryHand, false, false);
@@ -114,9 +117,9 @@ void followUp(const ArmedPed& armed, std::int32_t ammoMin, std::int32_t ammoMax,
     // A listed weapon is kept: the ped swaps to its thrown weapon, then its
     // melee one, each asked for even when it has none.
     taskSwapWeapon(ped, 0, 1, 0, 0);
-    const Hash thrownWeapon = groupWeapon(ped, "group_thrown");
+    const Hash thrownWeapon = groupWeapon(ped, kThrownGroup);
     setCurrentPedWeapon(ped, thrownWeapon, true, kPrimaryHand, false, false);
-    const Hash meleeWeapon = groupWeapon(ped, "group_melee");
+    const Hash meleeWeapon = groupWeapon(ped, kMeleeGroup);
     setCurrentPedWeapon(ped, meleeWeapon, true, kPrimaryHand, false, false);
 }
 
