@@ -139,20 +139,6 @@ std::string Catalogue::ammoName(Hash hash) const {
     return hex32(hash);
 }
 
-Hash hashOfName(std::string_view name) {
-    return joaat(name);
-}
-
-std::optional<Hash> ammoTypeNamed(std::string_view name) {
-    const Hash hash = joaat(name);
-    for (const char* known : kAmmoNames) {
-        if (joaat(known) == hash) {
-            return hash;
-        }
-    }
-    return std::nullopt;
-}
-
 std::optional<std::int32_t> boneNamed(std::string_view name) {
     for (const NamedBone& bone : kBones) {
         if (name == bone.name) {
@@ -160,15 +146,6 @@ std::optional<std::int32_t> boneNamed(std::string_view name) {
         }
     }
     return std::nullopt;
-}
-
-std::string boneName(std::int32_t bone) {
-    for (const NamedBone& known : kBones) {
-        if (known.bone == bone) {
-            return known.name;
-        }
-    }
-    return std::to_string(bone);
 }
 
 std::string hex32(std::uint32_t value) {

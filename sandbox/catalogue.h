@@ -52,16 +52,8 @@ class Catalogue {
     std::vector<WeaponInfo> weapons_;
 };
 
-// A name as the game hashes it: "WEAPON_REPEATER_CARBINE" and
-// "weapon_repeater_carbine" are the same weapon.
-Hash hashOfName(std::string_view name);
-
-// The ammunition types the sandbox knows by name.
-std::optional<Hash> ammoTypeNamed(std::string_view name);
-
 // The bones a scenario may name: the right arm's, which the plug-in asks for.
 std::optional<std::int32_t> boneNamed(std::string_view name);
-std::string boneName(std::int32_t bone);
 
 // "0x" and 8 upper-case hexadecimal digits.
 std::string hex32(std::uint32_t value);

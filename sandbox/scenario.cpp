@@ -11,8 +11,8 @@ namespace sandbox {
 
 namespace json {
 
-// A hash: a name as the game hashes it ("WEAPON_REPEATER_CARBINE", any
-// case), "0x" and 1 to 8 hexadecimal digits, or a number.
+// A hash: a name as the game hashes it ("WEAPON_REPEATER_CARBINE" and
+// "weapon_repeater_carbine" are one weapon), "0x" and 1 to 8 hexadecimal digits, or a number.
 void from_json(const Field& in, std::uint32_t& out) {
     if (in.value().is_number_integer()) {
         out = static_cast<std::uint32_t>(in.integer(0, 0xFFFFFFFFLL));
@@ -38,7 +38,7 @@ void from_json(const Field& in, std::uint32_t& out) {
         in.fail("expected a name of letters, digits and _, \"0x...\" or a number, got " +
                 in.shown());
     }
-    out = hashOfName(text);
+    out = joaat(text);
 }
 
 }  // namespace json
@@ -130,10 +130,8 @@ void from_json(const Field& in, std::vector<std::pair<Hash, std::int32_t>>& roun
     for (const auto& [key, value] : object.entries()) {
         Hash type = 0;
         json::from_json(Field(nlohmann::json(key), value.path()), type);
-        std::int32_t count = 0;
-        count =
-            static_cast<std::int32_t>(value.integer(0, std::numeric_limits<std::int32_t>::max()));
-        rounds.emplace_back(type, count);
+        rounds.emplace_back(type, static_cast<std::int32_t>(
+                                      value.integer(0, std::numeric_limits<std::int32_t>::max())));
     }
 }
 
@@ -293,7 +291,7 @@ void check(const Scenario& s) {
                                 "no weapon fires ammunition type " + catalogue.ammoName(type)};
             }
         }
-        const Hash model = hashOfName(ped.model);
+        const Hash model = joaat(ped.model);
         for (const auto& [known, collection] : modelCollections) {
             if (known == model && collection != ped.weaponCollection) {
                 throw ReadError{path + ".weaponCollection",

@@ -73,7 +73,7 @@ World::World(const Scenario& scenario, std::uint64_t seed) : scenario_(scenario)
                 ped.clip[weapon] = std::min(ped.rounds[info->ammoType], info->clipSize);
             }
         }
-        modelCollections_[hashOfName(spec.model)] = spec.weaponCollection;
+        modelCollections_[joaat(spec.model)] = spec.weaponCollection;
         peds_.push_back(ped);
     }
     // Number the incarnations of reused handles in order of appearance.

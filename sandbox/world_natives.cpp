@@ -224,7 +224,7 @@ void World::isPedOnMount(const Call& call, Answer& answer) {
 
 void World::getEntityModel(const Call& call, Answer& answer) {
     if (const PedState* p = ped(call.int32(0))) {
-        answer.result[0] = hashOfName(p->spec.model);
+        answer.result[0] = joaat(p->spec.model);
     }
 }
 
