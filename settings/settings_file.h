@@ -1,0 +1,68 @@
+// What the settings file holds and how each value is read from it: the one
+// reading that the plug-in uses at its start and that the checker asks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "settings/ini_document.h"
+
+// Where a setting falls back to when the file gives it no number.
+enum class Fallback {
+    BuiltIn,  // its built-in value
+    Held,     // the value it holds when the file is read
+};
+
+struct SettingSpec {
+    const char* section;
+    const char* name;
+    std::int32_t builtIn;
+    Fallback fallback;
+};
+
+inline constexpr SettingSpec kAmmoMinSetting = {"Settings", "AmmoMin", 10, Fallback::BuiltIn};
+inline constexpr SettingSpec kAmmoMaxSetting = {"Settings", "AmmoMax", 30, Fallback::BuiltIn};
+inline constexpr SettingSpec kDropKey1Setting = {"Keyboard", "DropKey1", 164, Fallback::Held};
+inline constexpr SettingSpec kDropKey2Setting = {"Keyboard", "DropKey2", 88, Fallback::Held};
+
+// In the order they are read and written.
+inline constexpr std::array<SettingSpec, 4> kSettingSpecs = {kAmmoMinSetting, kAmmoMaxSetting,
+                                                             kDropKey1Setting, kDropKey2Setting};
+
+inline constexpr char kSettingsFileName[] = "kvr.flintcache.ini";
+// The default file is written under a name of the same length first, so
+// every path that fits the settings file fits its temporary file too. A
+// start cut short may leave one behind; the next takes the next number,
+// up to ~09.
+inline constexpr char kTemporaryFileName[] = "kvr.flintcache.~00";
+inline constexpr int kTemporaryNames = 10;
+static_assert(sizeof kTemporaryFileName == sizeof kSettingsFileName);
+// MAX_PATH: the settings file's path, its terminating zero included, fits in
+// this many path characters (UTF-16 units on Windows).
+inline constexpr std::size_t kMaxPath = 260;
+
+// Whether a folder whose path, trailing separator included, is this many
+// path characters long leaves room for the settings file's name.
+constexpr bool settingsPathFits(std::size_t folderLength) {
+    return folderLength + sizeof kSettingsFileName <= kMaxPath;  // the size counts the zero
+}
+
+// Loads the whole file into the document; a file that cannot be read whole
+// leaves it empty.
+void loadDocument(std::FILE* file, IniDocument& ini);
+
+struct SettingRead {
+    std::int32_t value;  // what flintcache uses
+    bool fromFile;       // false: the file gives no number, so the fallback
+};
+
+// One setting as flintcache reads it: the number its entry in its own
+// section gives, clamped to 32 bits, or `fallback`.
+SettingRead readSetting(const IniDocument& ini, const SettingSpec& spec, std::int32_t fallback);
+
+// The fallback of a setting that holds `held` when the file is read.
+constexpr std::int32_t fallbackOf(const SettingSpec& spec, std::int32_t held) {
+    return spec.fallback == Fallback::BuiltIn ? spec.builtIn : held;
+}
