@@ -1,11 +1,15 @@
-# Checks what a player's game relies on in flintcache.asi: no exported names,
-# imports only from Windows system DLLs and the six host functions from
-# ScriptHookRDR2.dll, and a version resource.
-# Usage: cmake -DOBJDUMP=... -DDLL=... -P CheckDllTables.cmake
-execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
+cmake_policy(SET CMP0057 NEW)
+# Checks what a player's machine must give a shipped binary: no exported
+# names, imports only from Windows system DLLs (and, for flintcache.asi, the
+# six host functions from ScriptHookRDR2.dll), and a version resource.
+# Usage: cmake -DOBJDUMP=... -DBINARY=... [-DHOST_IMPORTS=ON]
+#              [-DEXTRA_SYSTEM_DLLS=version.dll;...] -P CheckDllTables.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${BINARY} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "objdump failed on ${DLL}")
+    message(FATAL_ERROR "objdump failed on ${BINARY}")
 endif()
+set(system_dlls kernel32.dll user32.dll msvcrt.dll ucrtbase.dll advapi32.dll ntdll.dll
+    ${EXTRA_SYSTEM_DLLS})
 string(REPLACE "\n" ";" lines "${dump}")
 
 set(failures "")
@@ -36,15 +40,18 @@ if(export_names)
 endif()
 foreach(dll IN LISTS dlls)
     string(TOLOWER "${dll}" lower)
-    if(NOT lower MATCHES "^(kernel32|user32|msvcrt|ucrtbase|advapi32|ntdll)\\.dll$"
-       AND NOT lower MATCHES "^api-ms-win-crt-.*\\.dll$" AND NOT dll STREQUAL "ScriptHookRDR2.dll")
-        list(APPEND failures "imports from ${dll}, which a game folder may lack")
+    if(NOT lower IN_LIST system_dlls AND NOT lower MATCHES "^api-ms-win-crt-.*\\.dll$"
+       AND NOT (HOST_IMPORTS AND dll STREQUAL "ScriptHookRDR2.dll"))
+        list(APPEND failures "imports from ${dll}, which a player's machine may lack")
     endif()
 endforeach()
-set(expected_host_imports
-    "?nativeCall@@YAPEA_KXZ" "?nativeInit@@YAX_K@Z" "?nativePush64@@YAX_K@Z"
-    "?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z" "?scriptUnregister@@YAXPEAUHINSTANCE__@@@Z"
-    "?scriptWait@@YAXK@Z")
+set(expected_host_imports "")
+if(HOST_IMPORTS)
+    set(expected_host_imports
+        "?nativeCall@@YAPEA_KXZ" "?nativeInit@@YAX_K@Z" "?nativePush64@@YAX_K@Z"
+        "?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z" "?scriptUnregister@@YAXPEAUHINSTANCE__@@@Z"
+        "?scriptWait@@YAXK@Z")
+endif()
 list(SORT host_imports)
 list(SORT expected_host_imports)
 if(NOT host_imports STREQUAL expected_host_imports)
@@ -52,7 +59,7 @@ if(NOT host_imports STREQUAL expected_host_imports)
 endif()
 
 # Version resource strings are UTF-16LE in the .rsrc section.
-file(READ ${DLL} bytes HEX)
+file(READ ${BINARY} bytes HEX)
 foreach(text ProductName ProductVersion flintcache)
     string(HEX "${text}" hex)
     string(REGEX REPLACE "(..)" "\\100" utf16 "${hex}")
@@ -66,5 +73,5 @@ message(STATUS "imports from: ${dlls}")
 message(STATUS "host imports: ${host_imports}")
 message(STATUS "exported names: ${export_names}")
 if(failures)
-    message(FATAL_ERROR "flintcache.asi: ${failures}")
+    message(FATAL_ERROR "${BINARY}: ${failures}")
 endif()

@@ -10,10 +10,22 @@ add_custom_command(
     COMMENT "Import library for ScriptHookRDR2.dll")
 add_custom_target(host_import_lib DEPENDS ${_host_import_lib})
 
-configure_file(plugin/version.rc.in ${CMAKE_BINARY_DIR}/version.rc @ONLY)
 enable_language(RC)
 
-add_library(flintcache MODULE plugin/dll_main.cpp ${CMAKE_BINARY_DIR}/version.rc)
+# A version resource for a shipped binary, from packaging/version.rc.in.
+function(flintcache_version_resource target type original_name description)
+    set(FILE_TYPE ${type})
+    set(ORIGINAL_FILENAME ${original_name})
+    set(FILE_DESCRIPTION ${description})
+    string(REGEX REPLACE "\\.[a-z]+$" "" INTERNAL_NAME ${original_name})
+    set(rc ${CMAKE_BINARY_DIR}/${target}_version.rc)
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/version.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+add_library(flintcache MODULE plugin/dll_main.cpp)
+flintcache_version_resource(flintcache VFT_DLL flintcache.asi
+    "flintcache - ammunition and drop rules for RDR2 (ScriptHookRDR2 plug-in)")
 add_dependencies(flintcache host_import_lib)
 set_target_properties(flintcache PROPERTIES PREFIX "" SUFFIX ".asi" OUTPUT_NAME flintcache)
 target_link_libraries(flintcache PRIVATE flintcache_core ${_host_import_lib})

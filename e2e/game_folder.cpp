@@ -9,26 +9,12 @@
 #include <vector>
 
 #include "testhost/plugin_session.h"
+#include "testhost/windows_files.h"
 
 namespace e2e {
 namespace {
 
 std::wstring expectedPath;
-
-std::string readFile(const std::wstring& path) {
-    std::string bytes;
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
-    if (file == nullptr) {
-        return bytes;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, got);
-    }
-    std::fclose(file);
-    return bytes;
-}
 
 }  // namespace
 
@@ -37,7 +23,7 @@ std::wstring settingsPath() {
 }
 
 std::string readSettingsFile() {
-    return readFile(settingsPath());
+    return testhost::readFileBytes(settingsPath());
 }
 
 void writeSettingsFile(const std::string& bytes) {
@@ -53,7 +39,7 @@ void removeSettingsFile() {
 }
 
 std::string expectedDefaultSettings() {
-    return readFile(expectedPath);
+    return testhost::readFileBytes(expectedPath);
 }
 
 void setExpectedDefaultSettingsPath(const std::wstring& path) {

@@ -1,5 +1,7 @@
 #include "testhost/plugin_session.h"
 
+#include "testhost/windows_files.h"
+
 #include <bit>
 #include <cstdio>
 
@@ -21,28 +23,6 @@ std::wstring executablePath() {
 
 std::wstring fileName(const std::wstring& path) {
     return path.substr(path.find_last_of(L'\\') + 1);
-}
-
-// Everything below `folder` (which ends in a backslash), then the folder.
-void removeTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") {
-                continue;
-            }
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                removeTree(folder + name + L"\\");
-            } else {
-                SetFileAttributesW((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW((folder + name).c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace
@@ -72,13 +52,7 @@ std::wstring widen(const std::string& text) {
 int runInFreshFolder(const std::wstring& arguments,
                      const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles,
                      const std::wstring& folderName) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    wchar_t unique[MAX_PATH];
-    GetTempFileNameW(temp, L"fc", 0, unique);
-    DeleteFileW(unique);
-    const std::wstring top = std::wstring(unique) + L".d\\";
-    CreateDirectoryW(top.c_str(), nullptr);
+    const std::wstring top = makeTemporaryFolder();
     std::wstring fresh = top;
     if (!folderName.empty()) {
         fresh += folderName + L"\\";

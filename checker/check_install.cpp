@@ -1,0 +1,62 @@
+#include <system_error>
+
+#include "checker/checks.h"
+#include "checker/text.h"
+#include "settings/settings_file.h"
+
+namespace checker {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program or library dragged onto the checker stands for its folder.
+bool standsForItsFolder(const fs::path& file) {
+    const std::string extension = lowerAscii(shown(file.extension()));
+    return extension == ".exe" || extension == ".dll" || extension == ".asi";
+}
+
+}  // namespace
+
+Report checkInstall(const fs::path& given) {
+    Report report;
+    std::error_code error;
+    fs::path folder = given;
+    fs::path settingsFile;
+    if (!fs::is_directory(given, error)) {
+        folder = given.parent_path();
+        if (!standsForItsFolder(given)) {
+            settingsFile = given;
+        }
+    }
+    const std::optional<GameFolder> game = findGameFolder(folder);
+    if (!game) {
+        Section& section = report.section("Game folder: " + shown(folder));
+        section.findings.push_back(
+            {Level::Fix, std::string("there is no ") + kGameExecutable +
+                             " here, nor one or two folders up: this is not the game folder. "
+                             "Put flintcache-check.exe beside " +
+                             kGameExecutable +
+                             " and start it there, or drag the game folder onto it."});
+    } else {
+        Section& section = report.section("Game folder: " + shown(game->path));
+        if (game->levelsUp > 0) {
+            section.findings.push_back(
+                {Level::Note, shown(folder) + " is a folder inside the game folder: what follows "
+                                              "is about the game folder"});
+        }
+        checkGameFolder(game->path, section);
+        checkPlugin(game->path, section);
+    }
+    if (settingsFile.empty()) {
+        settingsFile = (game ? game->path : folder) / kSettingsFileName;
+    } else if (game && game->levelsUp > 0) {
+        report.section("Settings file: " + shown(settingsFile))
+            .findings.push_back({Level::Fix, std::string("it is not beside ") + kGameExecutable +
+                                                 ", so flintcache does not read it: move it into " +
+                                                 shown(game->path) + ". Below: what it holds"});
+    }
+    checkSettings(settingsFile.parent_path(), settingsFile, report);
+    return report;
+}
+
+}  // namespace checker

@@ -1,0 +1,37 @@
+// The checks, item by item. None of them changes anything on disk.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "checker/findings.h"
+
+namespace checker {
+
+inline constexpr char kGameExecutable[] = "RDR2.exe";
+inline constexpr char kHostLibrary[] = "ScriptHookRDR2.dll";
+inline constexpr char kPluginFile[] = "flintcache.asi";
+
+// The game folder: the folder itself, or the one or two above it that hold
+// RDR2.exe (a zip unpacked into a folder of its own); nothing when none does.
+struct GameFolder {
+    std::filesystem::path path;
+    int levelsUp = 0;
+};
+std::optional<GameFolder> findGameFolder(const std::filesystem::path& folder);
+
+// RDR2.exe and ScriptHookRDR2.dll with their versions, and an ASI loader.
+void checkGameFolder(const std::filesystem::path& game, Section& section);
+
+// flintcache.asi beside RDR2.exe, and the copies a player may have made.
+void checkPlugin(const std::filesystem::path& game, Section& section);
+
+// The settings file (given by the player, or the one beside RDR2.exe), its
+// four settings and what flintcache ignores in it.
+void checkSettings(const std::filesystem::path& folder, const std::filesystem::path& file,
+                   Report& report);
+
+// Everything, for a folder or a file given on the command line.
+Report checkInstall(const std::filesystem::path& given);
+
+}  // namespace checker

@@ -1,0 +1,32 @@
+// What the checker found, item by item, before it is printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace checker {
+
+enum class Level {
+    Ok,    // fine
+    Note,  // worth knowing; nothing to do unless it is not what the player wants
+    Fix,   // needs the player's attention
+};
+
+struct Finding {
+    Level level = Level::Ok;
+    std::string text;  // one line, UTF-8
+};
+
+struct Section {
+    std::string heading;
+    std::vector<Finding> findings;
+};
+
+struct Report {
+    std::vector<Section> sections;
+
+    Section& section(const std::string& heading);
+    int fixes() const;
+};
+
+}  // namespace checker

@@ -1,0 +1,71 @@
+// flintcache-check: tells a player whether flintcache is installed where the
+// game loads it and how it will read its settings file. It changes nothing.
+//
+//   flintcache-check                 the folder this program is in
+//   flintcache-check FOLDER          a game folder
+//   flintcache-check FILE            a settings file (and the folder it is in)
+//
+// Exit code: 0 when flintcache will run as set, 1 when something needs the
+// player's attention, 2 for a usage error.
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "checker/checks.h"
+#include "checker/report.h"
+#include "checker/system.h"
+#include "checker/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kUsage[] =
+    "usage: flintcache-check [FOLDER | SETTINGS-FILE]\n"
+    "Looks at a game folder for flintcache (the folder this program is in, if none is given)\n"
+    "and tells what flintcache will do with it; changes nothing.\n"
+    "Exit code: 0 all is as set, 1 something needs your attention, 2 usage error.\n";
+
+int run(const std::vector<fs::path>& args) {
+    if (args.size() > 1) {
+        checker::writeOut(std::string("error: one folder or file at most\n") + kUsage);
+        return 2;
+    }
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
+        checker::writeOut(kUsage);
+        return 0;
+    }
+    std::error_code error;
+    const fs::path given = args.empty() ? checker::programFolder() : fs::absolute(args[0], error);
+    if (error || !fs::exists(given, error)) {
+        checker::writeOut("error: no such folder or file: " +
+                          checker::shown(args.empty() ? given : args[0]) + "\n" + kUsage);
+        return 2;
+    }
+    const checker::Report report = checker::checkInstall(given.lexically_normal());
+    checker::writeOut(checker::printed(report));
+    return checker::exitCode(report);
+}
+
+template <typename Char>
+int runWithArguments(int argc, Char** argv) {
+    const std::vector<fs::path> args(argv + 1, argv + argc);
+    const int code = run(args);
+    if (checker::ownsConsole()) {
+        checker::waitForEnter();
+    }
+    return code;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    return runWithArguments(argc, argv);
+}
+#else
+int main(int argc, char** argv) {
+    return runWithArguments(argc, argv);
+}
+#endif

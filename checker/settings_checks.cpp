@@ -1,0 +1,445 @@
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "checker/checks.h"
+#include "checker/key_names.h"
+#include "checker/near_names.h"
+#include "checker/settings_inspection.h"
+#include "checker/system.h"
+#include "checker/text.h"
+#include "text/quoted.h"
+
+namespace checker {
+namespace fs = std::filesystem;
+
+namespace {
+
+using State = SettingsInspection::State;
+using Problem = NumberText::Problem;
+
+std::string lineShown(const IniLine& line) {
+    return "line " + std::to_string(line.number) + ", " + quoted(line.text);
+}
+
+// A section's name, which may come from the file.
+std::string sectionShown(const std::string& name) {
+    return "[" + escaped(name) + "]";
+}
+
+std::string withKeyName(const SettingSpec& spec, std::int32_t value) {
+    std::string text = std::string(spec.name) + " = " + std::to_string(value);
+    if (spec.fallback == Fallback::Held) {  // the hot-key's keys
+        const std::string key = keyName(value);
+        text += key.empty() ? "" : " (" + key + ")";
+    }
+    return text;
+}
+
+std::vector<std::string> lineNumbers(const std::vector<IniLine>& lines,
+                                     const std::vector<std::size_t>& indexes) {
+    std::vector<std::string> numbers;
+    for (const std::size_t index : indexes) {
+        numbers.push_back(std::to_string(lines[index].number));
+    }
+    return numbers;
+}
+
+std::string numberProblem(const NumberText& number) {
+    switch (number.problem) {
+        case Problem::Empty:
+            return "has no value after its =";
+        case Problem::TooLong:
+            return "has a value longer than " + std::to_string(kLongestValue) + " characters";
+        case Problem::HexPrefixAlone:
+            return "has 0x with no digits after it";
+        case Problem::DecimalPoint:
+            return "has a decimal point: flintcache takes whole numbers only";
+        case Problem::TextAfter:
+            return "has text after the number (" +
+                   quoted(number.after.substr(number.after.find_first_not_of(" \t"))) +
+                   "): nothing may follow the number on its line, so put a comment on a line "
+                   "of its own, beginning with a semicolon";
+        case Problem::NoNumber:
+            return "holds no number: write it in digits, in decimal or in hexadecimal after 0x";
+        case Problem::None:
+            break;
+    }
+    return "";
+}
+
+// Why a setting has its fallback although the file is there.
+std::string whyFallback(const SettingsInspection& inspection, const SettingExplained& setting,
+                        const SettingSpec& spec) {
+    const SettingsText& text = inspection.text;
+    if (!setting.entries.empty()) {
+        return lineShown(text.lines[setting.entries.back()]) + ", " + numberProblem(setting.number);
+    }
+    if (!setting.afterNul.empty()) {
+        return "line " + std::to_string(text.afterNul[setting.afterNul.front()].number) +
+               " sets it after the NUL byte on line " + std::to_string(text.nulLine) +
+               ", where flintcache stops reading";
+    }
+    if (!setting.elsewhere.empty()) {
+        const IniLine& line = text.lines[setting.elsewhere.front()];
+        if (line.brokenHeader > 0) {
+            return lineShown(line) + ", comes after the [ without ] on line " +
+                   std::to_string(line.brokenHeader) +
+                   ", and flintcache reads nothing from there up to the next section header";
+        }
+        if (!line.underSection) {
+            return lineShown(line) +
+                   ", is above the first section header, where flintcache reads "
+                   "nothing: move it under " +
+                   sectionShown(spec.section);
+        }
+        return lineShown(line) + ", is under " + sectionShown(line.section) +
+               ", but flintcache reads " + spec.name + " only under " + sectionShown(spec.section);
+    }
+    if (!setting.sectionFound) {
+        return "the file has no " + sectionShown(spec.section) + " section: add one, with " +
+               spec.name + " under it";
+    }
+    return std::string("there is no ") + spec.name + " under " + sectionShown(spec.section) +
+           ": add it there";
+}
+
+void describeSetting(const SettingsInspection& inspection, std::size_t index, Section& section) {
+    const SettingSpec& spec = kSettingSpecs[index];
+    const SettingExplained& setting = inspection.settings[index];
+    const std::string value = withKeyName(spec, setting.read.value);
+    // When the file as a whole is not read, the line about the file says why.
+    if (inspection.state != State::Read || inspection.text.utf16) {
+        section.findings.push_back(
+            {inspection.state == State::Missing ? Level::Ok : Level::Note,
+             value + ", the built-in value" +
+                 (inspection.state == State::Missing ? " (no settings file)"
+                                                     : " (the settings file is not read)")});
+        return;
+    }
+    if (!setting.read.fromFile) {
+        section.findings.push_back({Level::Fix, value + ", the built-in value: " +
+                                                    whyFallback(inspection, setting, spec) + "."});
+        return;
+    }
+    const IniLine& line = inspection.text.lines[setting.entries.back()];
+    std::string text = value + ", from line " + std::to_string(line.number) + " under " +
+                       sectionShown(line.section);
+    Level level = Level::Ok;
+    if (setting.number.clamped) {
+        level = Level::Fix;
+        text += ": " + quoted(line.value) +
+                " is beyond the range of a 32-bit number, so flintcache takes the nearest one it "
+                "can hold";
+    }
+    if (setting.entries.size() > 1) {
+        level = Level::Fix;
+        text += std::string(setting.number.clamped ? "; " : ": ") + spec.name +
+                " is set on lines " + listed(lineNumbers(inspection.text.lines, setting.entries)) +
+                ", and the last one counts. Keep one of them";
+    }
+    section.findings.push_back({level, text + (level == Level::Fix ? "." : "")});
+}
+
+// Values that flintcache takes as they are, but that a player hardly means.
+void secondLook(const SettingsInspection& inspection, Section& section) {
+    const std::int32_t ammoMin = inspection.settings[0].read.value;
+    const std::int32_t ammoMax = inspection.settings[1].read.value;
+    const std::int32_t key1 = inspection.settings[2].read.value;
+    const std::int32_t key2 = inspection.settings[3].read.value;
+    if (ammoMin > ammoMax) {
+        section.findings.push_back(
+            {Level::Fix, "AmmoMin (" + std::to_string(ammoMin) + ") is above AmmoMax (" +
+                             std::to_string(ammoMax) +
+                             "): flintcache hands both to the game's random draw as they are, "
+                             "and what the game draws then is not known. Swap them if you meant " +
+                             std::to_string(ammoMax) + " to " + std::to_string(ammoMin) + "."});
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::int32_t amount = inspection.settings[i].read.value;
+        if (amount < 0) {
+            section.findings.push_back(
+                {Level::Fix, std::string(kSettingSpecs[i].name) + " is negative (" +
+                                 std::to_string(amount) +
+                                 "): flintcache passes it on as it is, so a ped's supply may be "
+                                 "drawn below zero. Use 0 or more."});
+        }
+    }
+    if (key1 == key2) {
+        section.findings.push_back(
+            {Level::Fix, "DropKey1 and DropKey2 are the same key (" + std::to_string(key1) +
+                             "): the hot-key is then that one key alone. Choose two keys."});
+    }
+    for (std::size_t i = 2; i < 4; ++i) {
+        const std::int32_t code = inspection.settings[i].read.value;
+        if (!isKeyCode(code)) {
+            section.findings.push_back(
+                {Level::Fix, std::string(kSettingSpecs[i].name) + " = " + std::to_string(code) +
+                                 " is no Windows key code (those run from 1 to 254), so the "
+                                 "hot-key cannot work. Pick one from the list in the file."});
+        }
+    }
+}
+
+// The sections flintcache reads, in the order of the settings.
+std::vector<std::string> sectionNames() {
+    std::vector<std::string> names;
+    for (const SettingSpec& spec : kSettingSpecs) {
+        if (std::find(names.begin(), names.end(), spec.section) == names.end()) {
+            names.emplace_back(spec.section);
+        }
+    }
+    return names;
+}
+
+// The settings' names under a section, or under any when it is empty.
+std::vector<std::string> keyNamesIn(const std::string& section) {
+    std::vector<std::string> names;
+    for (const SettingSpec& spec : kSettingSpecs) {
+        if (section.empty() || sameName(section, spec.section)) {
+            names.emplace_back(spec.name);
+        }
+    }
+    return names;
+}
+
+std::string didYouMean(const std::string& typed, const std::vector<std::string>& candidates,
+                       bool asSection) {
+    std::vector<std::string> near = nearNames(typed, candidates);
+    if (near.empty()) {
+        return "";
+    }
+    std::string options;
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        options += (i == 0                 ? ""
+                    : i + 1 == near.size() ? " or "
+                                           : ", ") +
+                   (asSection ? sectionShown(near[i]) : near[i]);
+    }
+    return " Did you mean " + options + "?";
+}
+
+bool isSettingName(const std::string& key) {
+    return std::any_of(kSettingSpecs.begin(), kSettingSpecs.end(),
+                       [&key](const SettingSpec& spec) { return sameName(key, spec.name); });
+}
+
+// Sections, names and lines in the file that flintcache passes over.
+void ignoredLines(const SettingsInspection& inspection, Section& section) {
+    std::vector<std::string> readSections;
+    for (const std::string& name : sectionNames()) {
+        readSections.push_back(sectionShown(name));
+    }
+    std::set<std::string> sectionsTold;
+    for (const IniLine& line : inspection.text.lines) {
+        const std::string shownLine =
+            lineShown(line) + (line.continuedOn > 0
+                                   ? ", with its name on line " + std::to_string(line.continuedOn)
+                                   : "");
+        switch (line.kind) {
+            case IniLine::Kind::Section:
+                if (!isSettingsSection(line.section) &&
+                    sectionsTold.insert(lowerAscii(line.section)).second) {
+                    section.findings.push_back(
+                        {Level::Fix, shownLine + ": flintcache reads only " + listed(readSections) +
+                                         ", so it passes over this section and what is under "
+                                         "it." +
+                                         didYouMean(line.section, sectionNames(), true)});
+                }
+                break;
+            case IniLine::Kind::Entry:
+                // A setting's own name is told of under that setting; the
+                // entries of a section flintcache passes over, with it.
+                if (isSettingName(line.key)) {
+                    break;
+                }
+                if (line.brokenHeader > 0) {
+                    break;  // told with its header
+                }
+                if (!line.underSection) {
+                    section.findings.push_back(
+                        {Level::Fix, shownLine +
+                                         ": it is above the first section header, where "
+                                         "flintcache reads nothing." +
+                                         didYouMean(line.key, keyNamesIn(""), false)});
+                } else if (isSettingsSection(line.section)) {
+                    section.findings.push_back(
+                        {Level::Fix, shownLine + ": flintcache reads no " + quoted(line.key) +
+                                         " under " + sectionShown(line.section) +
+                                         ", so it passes over this line." +
+                                         didYouMean(line.key, keyNamesIn(line.section), false)});
+                }
+                break;
+            case IniLine::Kind::NoEquals:
+                section.findings.push_back(
+                    {Level::Fix, shownLine + ": it has no =, so flintcache passes over it. A "
+                                             "setting is written as Name = number."});
+                break;
+            case IniLine::Kind::NoName:
+                section.findings.push_back(
+                    {Level::Fix,
+                     shownLine + ": nothing comes before its =, so flintcache passes over it."});
+                break;
+            case IniLine::Kind::UnclosedSection:
+                section.findings.push_back(
+                    {Level::Fix, shownLine + ": a [ without ], so flintcache passes over it "
+                                             "and every line below it up to the next section "
+                                             "header. End it with ]."});
+                break;
+            case IniLine::Kind::Blank:
+            case IniLine::Kind::Comment:
+            case IniLine::Kind::HeaderRest:
+                break;
+        }
+    }
+}
+
+// Names a player may have given the file by mistake: Explorer hides a .txt
+// that an editor added, and a second ".ini" looks like none.
+bool isNearMissName(const fs::path& file) {
+    const std::string name = lowerAscii(shown(file.filename()));
+    if (name == kSettingsFileName || name.rfind("kvr.flintcache.~", 0) == 0) {
+        return false;
+    }
+    return name.rfind(kSettingsFileName, 0) == 0 || name.rfind("kvr.flintcache", 0) == 0 ||
+           name == "flintcache.ini" || editDistance(name, kSettingsFileName) <= 2;
+}
+
+void checkFileName(const fs::path& folder, const fs::path& file, bool fileThere, Section& section) {
+    std::error_code error;
+    std::vector<fs::path> names;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> leftovers;
+    for (const fs::path& entry : names) {
+        const std::string name = shown(entry.filename());
+        if (sameFileName(entry, shown(file.filename()))) {
+            continue;
+        }
+        if (name.size() == sizeof kTemporaryFileName - 1 &&
+            lowerAscii(name).rfind("kvr.flintcache.~0", 0) == 0 && name.back() >= '0' &&
+            name.back() <= '9') {
+            leftovers.push_back(name);
+        } else if (isNearMissName(entry)) {
+            section.findings.push_back(
+                {Level::Fix,
+                 name + " is not read: flintcache reads only a file named exactly " +
+                     kSettingsFileName +
+                     (fileThere ? ", which is here too. Move what you set in " + name +
+                                      " into it, and delete " + name + "."
+                                : std::string(". Rename it to ") + kSettingsFileName +
+                                      " (Explorer hides endings such as .txt unless View, File "
+                                      "name extensions is on).")});
+        }
+    }
+    if (!leftovers.empty()) {
+        const bool allTaken = static_cast<int>(leftovers.size()) == kTemporaryNames && !fileThere;
+        section.findings.push_back(
+            {Level::Fix, listed(leftovers) + (leftovers.size() == 1 ? " is" : " are") +
+                             " left over from a first start that was cut short while it wrote "
+                             "the default file" +
+                             (allTaken ? "; with all ten names taken, flintcache cannot write "
+                                         "one until they are gone"
+                                       : "") +
+                             ": delete " + (leftovers.size() == 1 ? "it." : "them.")});
+    }
+}
+
+std::size_t pathUnits(const fs::path& path) {
+    return path.native().size();  // UTF-16 units on Windows
+}
+
+}  // namespace
+
+void checkSettings(const fs::path& folder, const fs::path& file, Report& report) {
+    Section& fileSection = report.section("Settings file: " + shown(file));
+    const SettingsInspection inspection = inspectSettings(file);
+    if (!sameFileName(file, kSettingsFileName)) {
+        fileSection.findings.push_back(
+            {Level::Fix, std::string("flintcache reads only a file named ") + kSettingsFileName +
+                             " beside " + kGameExecutable +
+                             ": this one is read below as if it "
+                             "were named so"});
+    }
+    const std::size_t folderLength = pathUnits(folder / "");
+    const std::size_t longest = kMaxPath - 1;
+    if (settingsPathFits(folderLength)) {
+        fileSection.findings.push_back(
+            {Level::Ok, "its path is " +
+                            std::to_string(folderLength + sizeof kSettingsFileName - 1) +
+                            " characters long, within the " + std::to_string(longest) +
+                            " that flintcache can use"});
+    } else {
+        fileSection.findings.push_back(
+            {Level::Fix, "its path would be " +
+                             std::to_string(folderLength + sizeof kSettingsFileName - 1) +
+                             " characters long, more than the " + std::to_string(longest) +
+                             " that flintcache can use: it touches no file there and uses the "
+                             "built-in values. Move the game to a folder with a shorter path."});
+    }
+    switch (inspection.state) {
+        case State::Missing:
+            if (folderTakesNewFiles(folder)) {
+                fileSection.findings.push_back(
+                    {Level::Ok,
+                     "not there yet: flintcache writes the default file at its first "
+                     "start, and uses the built-in values below"});
+            } else {
+                fileSection.findings.push_back(
+                    {Level::Note,
+                     std::string("not there, and the game may not write to this folder, so "
+                                 "flintcache writes none and uses the built-in values below. To "
+                                 "change them, copy the ") +
+                         kSettingsFileName + " from the zip here."});
+            }
+            break;
+        case State::Folder:
+            fileSection.findings.push_back(
+                {Level::Fix, std::string(kSettingsFileName) +
+                                 " here is a folder, not a file: flintcache uses the built-in "
+                                 "values. Remove or rename the folder."});
+            break;
+        case State::Unreadable:
+            fileSection.findings.push_back(
+                {Level::Fix,
+                 "it is there but cannot be read (another program keeps it open, or "
+                 "this user may not read it): flintcache leaves it alone and uses "
+                 "the built-in values. Close the program that holds it, or check "
+                 "the file's permissions."});
+            break;
+        case State::Read:
+            if (inspection.text.utf16) {
+                fileSection.findings.push_back(
+                    {Level::Fix,
+                     "it is saved as UTF-16 (\"Unicode\"), which flintcache cannot "
+                     "read, so it uses the built-in values. Save it again as ANSI or "
+                     "UTF-8 (Notepad: File, Save as, Encoding)."});
+            } else if (inspection.text.nulLine > 0) {
+                fileSection.findings.push_back(
+                    {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
+                                     " holds a NUL byte, and flintcache reads nothing after it. "
+                                     "Remove it (an editor may show it as a blank or a box)."});
+            } else {
+                fileSection.findings.push_back(
+                    {Level::Ok, "it is there, and flintcache can read it"});
+            }
+            break;
+    }
+    checkFileName(folder, file, inspection.state != State::Missing, fileSection);
+    if (inspection.state == State::Read && !inspection.text.utf16) {
+        ignoredLines(inspection, fileSection);
+    }
+
+    Section& values = report.section("The four settings");
+    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
+        describeSetting(inspection, i, values);
+    }
+    secondLook(inspection, values);
+}
+
+}  // namespace checker

@@ -1,0 +1,38 @@
+// The checker's core built for Linux, for its tests: no version resources
+// and no console of its own.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "checker/system.h"
+
+namespace checker {
+
+std::filesystem::path programFolder() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+std::optional<VersionInfo> versionInfo(const std::filesystem::path&) {
+    return std::nullopt;
+}
+
+bool folderTakesNewFiles(const std::filesystem::path& folder) {
+    return access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+void writeOut(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+bool ownsConsole() {
+    return false;
+}
+
+void waitForEnter() {
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+}  // namespace checker

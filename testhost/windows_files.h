@@ -1,0 +1,36 @@
+// Windows only: folders and files for the programs that test the shipped
+// binaries in real game folders, and running a program with its output.
+// Paths are wide throughout, so that a folder named in any script works.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace testhost {
+
+// A new empty folder in the temporary folder, with a trailing backslash.
+std::wstring makeTemporaryFolder();
+
+// Everything below `folder` (which ends in a backslash), then the folder.
+void removeTree(const std::wstring& folder);
+
+// Every file and folder below `folder`, relative to it, with each file's
+// bytes ("<folder>" for a folder): what a check compares before and after.
+std::map<std::wstring, std::string> treeContents(const std::wstring& folder);
+
+std::string readFileBytes(const std::wstring& path);
+// Creates the folders on the way as needed.
+bool writeFileBytes(const std::wstring& path, const std::string& bytes);
+
+struct ProgramRun {
+    int exitCode = -1;   // -1: it did not start
+    std::string output;  // standard output and standard error, as written
+};
+// Runs a command line in `folder` with nothing on standard input and waits
+// for it to end.
+ProgramRun runProgram(const std::wstring& commandLine, const std::wstring& folder);
+
+std::string utf8(const std::wstring& text);
+std::wstring fromUtf8(const std::string& text);
+
+}  // namespace testhost
