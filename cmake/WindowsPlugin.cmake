@@ -31,7 +31,7 @@ set_target_properties(flintcache PROPERTIES PREFIX "" SUFFIX ".asi" OUTPUT_NAME 
 target_link_libraries(flintcache PRIVATE flintcache_core ${_host_import_lib})
 # No exports, and no runtime DLL that a game folder lacks.
 target_link_options(flintcache PRIVATE -static -static-libgcc -static-libstdc++
-                    -Wl,--exclude-all-symbols -s)
+                    -Wl,--exclude-all-symbols -s -Wl,-Map=${CMAKE_BINARY_DIR}/flintcache.asi.map)
 flintcache_warnings(flintcache)
 
 # A ScriptHookRDR2.dll of our own, exporting the real host's decorated names.
@@ -40,15 +40,3 @@ set_target_properties(substitute_host PROPERTIES PREFIX "" OUTPUT_NAME ScriptHoo
 target_include_directories(substitute_host PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(substitute_host PRIVATE -static -static-libgcc -static-libstdc++)
 flintcache_warnings(substitute_host)
-
-# What a player downloads: flintcache-<version>.zip with the DLL, the
-# player's readme and the default settings file at its root, ready to unpack
-# into the game folder.
-include(cmake/PlayerReadme.cmake)
-install(FILES $<TARGET_FILE:flintcache> ${CMAKE_BINARY_DIR}/README.txt
-        ${CMAKE_SOURCE_DIR}/packaging/kvr.flintcache.ini DESTINATION .)
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_FILE_NAME flintcache-${PROJECT_VERSION})
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
-include(CPack)

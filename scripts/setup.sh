@@ -8,7 +8,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev valgrind
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     libsimpleini-dev robin-map-dev nlohmann-json3-dev
-    wine wine64
+    wine wine64 zip unzip
 )
 
 missing=()
