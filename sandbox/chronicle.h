@@ -4,22 +4,41 @@
 // never from the order of the plug-in's calls.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "host/natives.h"
 
 namespace sandbox {
 
-// Why a ped's weapon left its hands, told from the ped's state at that moment.
+// Why a ped's weapon left its hands, told from the ped's state at that
+// moment: each reason with its name in the report. The enum, the count and
+// the names all come from this one list.
+#define FLINTCACHE_DROP_REASONS(X)                                                     \
+    X(Down, "down")                    /* dead, dying, fatally injured, or run down */ \
+    X(WoundedArm, "wounded arm")       /* below 30 % health, hit in the right arm */   \
+    X(Grappled, "dragged or grappled") /* below 30 % health, in a grapple */           \
+    X(Dry, "dry")                      /* out of ammunition for it */                  \
+    X(Other, "other")
+
 enum class DropReason {
-    Down,        // dead, dying, fatally injured, or run down at over 50 m/s
-    WoundedArm,  // below 30 % health, last hit in the right hand or arm
-    Grappled,    // below 30 % health, dragged, grappled or grappling
-    Dry,         // out of ammunition for it
-    Other,
+#define FLINTCACHE_DROP_REASON(reason, name) reason,
+    FLINTCACHE_DROP_REASONS(FLINTCACHE_DROP_REASON)
+#undef FLINTCACHE_DROP_REASON
 };
-inline constexpr int kDropReasons = 5;
+
+inline constexpr const char* kDropReasonNames[] = {
+#define FLINTCACHE_DROP_REASON(reason, name) name,
+    FLINTCACHE_DROP_REASONS(FLINTCACHE_DROP_REASON)
+#undef FLINTCACHE_DROP_REASON
+};
+inline constexpr std::size_t kDropReasons = std::size(kDropReasonNames);
+
+constexpr const char* dropReasonName(DropReason reason) {
+    return kDropReasonNames[static_cast<std::size_t>(reason)];
+}
 
 struct Change {
     enum class Kind {
@@ -48,7 +67,5 @@ struct Change {
 };
 
 using Chronicle = std::vector<Change>;
-
-const char* dropReasonName(DropReason reason);
 
 }  // namespace sandbox

@@ -26,10 +26,9 @@ std::string joined(const std::vector<std::string>& items) {
 
 std::string dropsText(const std::array<int, kDropReasons>& drops) {
     std::vector<std::string> parts;
-    for (int reason = 0; reason < kDropReasons; ++reason) {
-        if (drops[static_cast<std::size_t>(reason)] > 0) {
-            parts.push_back(std::to_string(drops[static_cast<std::size_t>(reason)]) + " " +
-                            dropReasonName(static_cast<DropReason>(reason)));
+    for (std::size_t reason = 0; reason < kDropReasons; ++reason) {
+        if (drops[reason] > 0) {
+            parts.push_back(std::to_string(drops[reason]) + " " + kDropReasonNames[reason]);
         }
     }
     return joined(parts);
@@ -191,9 +190,14 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
         putInHand += ped.putInHand;
         collections += ped.collections;
     }
-    out << "\nweapons without their WEAPON_ prefix; * the doubled kind (weapon collection "
-           "0xEA0BCD20);"
-           " #2 a later ped with a reused handle\n\n";
+    out << "\n"
+           "supply      rounds set at its first supply, for the weapon shown (the first it was "
+           "seen holding)\n"
+           "resupplies  new supplies after it had run dry, for any of its weapons: one at most "
+           "per weapon\n"
+           "left        rounds of the shown weapon's ammunition type at the end\n"
+           "weapons without their WEAPON_ prefix; * the doubled kind (weapon collection "
+           "0xEA0BCD20); #2 a later ped with a reused handle\n\n";
 
     int dropped = 0;
     for (const int count : drops) {
@@ -201,29 +205,45 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
     }
     const double perFrame =
         facts.frames > 0 ? static_cast<double>(world.nativeCalls()) / facts.frames : 0.0;
-    std::snprintf(
-        line, sizeof line,
-        "totals\n"
-        "  peds looked after             %d of %zu\n"
-        "  supplies at first sight       %d (%d of a listed weapon, x6; %d of the doubled "
-        "kind, x2)\n"
-        "  supplies for weapons taken up %d\n"
-        "  resupplies                    %d\n"
-        "  infinite ammunition off       for %d ped%s\n",
-        lookedAfter, world.peds().size(), supplies, listedSupplies, doubledSupplies, laterSupplies,
-        resupplies, infiniteOff, infiniteOff == 1 ? "" : "s");
+    const auto plural = [](int count, const char* one, const char* more) {
+        return std::to_string(count) + " " + (count == 1 ? one : more);
+    };
+    std::snprintf(line, sizeof line,
+                  "totals\n"
+                  "  peds looked after             %d of the %zu in the street\n"
+                  "  first supplies                %d, one per ped for the weapon shown: %d for a "
+                  "listed weapon (x6), %d on the doubled kind (x2)\n"
+                  "  supplies for weapons taken up %d, each the first for a ped's later weapon\n"
+                  "  resupplies                    %d, one at most per ped and weapon\n"
+                  "  infinite ammunition           switched off for %s that had it on\n",
+                  lookedAfter, world.peds().size(), supplies, listedSupplies, doubledSupplies,
+                  laterSupplies, resupplies, plural(infiniteOff, "ped", "peds").c_str());
     out << line;
     std::snprintf(line, sizeof line,
-                  "  weapons dropped               %d (%s), %d with physics and gravity on\n"
-                  "  weapons taken up              %d by a swap, %d put in hand; %d ped%s given "
+                  "  weapons dropped               %d (%s); %d of them with physics and gravity "
+                  "on, as flintcache keeps them for the weapon in hand\n"
+                  "  weapons taken up              %d by a swap, %d put in hand; %s given "
                   "its kind's collection\n"
                   "  player hot-key drops          %d\n"
-                  "  natives per frame             %.1f\n"
+                  "  natives per frame             %.1f calls from flintcache to the game, on "
+                  "average\n"
                   "  item sets                     %d created, %d released\n",
                   dropped, dropsText(drops).c_str(), street.droppedWeaponsThatFell, swaps,
-                  putInHand, collections, collections == 1 ? "" : "s", street.playerDrops, perFrame,
-                  world.setsCreated(), world.setsReleased());
+                  putInHand, plural(collections, "ped", "peds").c_str(), street.playerDrops,
+                  perFrame, world.setsCreated(), world.setsReleased());
     out << line;
+    // A native the world has no answer for is answered with zeros: say so.
+    for (const auto& [hash, calls] : world.unanswered()) {
+        char shownHash[24];
+        std::snprintf(shownHash, sizeof shownHash, "0x%016llX",
+                      static_cast<unsigned long long>(hash));
+        const std::string_view name = natives::nameOf(hash);
+        std::snprintf(line, sizeof line,
+                      "  no answer in the sandbox      %s, called %lld times, answered 0\n",
+                      name.empty() ? shownHash : std::string(name).c_str(),
+                      static_cast<long long>(calls));
+        out << line;
+    }
 }
 
 }  // namespace sandbox

@@ -41,9 +41,17 @@ RunFacts runFacts(const RunPlan& plan) {
     RunFacts facts;
     facts.frames = plan.frames;
     facts.seed = plan.seed;
-    facts.settings = plan.settingsFile.empty()
-                         ? "none at the start, so the plug-in wrote its default file"
-                         : "started from " + baseName(plan.settingsFile);
+    if (!plan.settingsFile.empty()) {
+        facts.settings = "started from " + baseName(plan.settingsFile);
+    } else if (!plan.scenario.settings.empty()) {
+        facts.settings = "the scene's:";
+        for (const SceneSetting& setting : plan.scenario.settings) {
+            facts.settings += " " + setting.name + " = " + setting.value + ";";
+        }
+        facts.settings.pop_back();
+    } else {
+        facts.settings = "none at the start, so the plug-in wrote its default file";
+    }
     return facts;
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "platform/posix_overrides.h"
@@ -40,6 +41,9 @@ int runPlan(const RunPlan& plan) {
     gameFolder = pattern;
     if (!plan.settingsFile.empty()) {
         fs::copy_file(plan.settingsFile, gameFolder + "/kvr.flintcache.ini");
+    } else if (!plan.scenario.settings.empty()) {
+        std::ofstream(gameFolder + "/kvr.flintcache.ini", std::ios::binary)
+            << settingsFileText(plan.scenario);
     }
     std::FILE* trace = nullptr;
     if (!openTrace(plan, trace)) {

@@ -70,6 +70,16 @@ bool hookImport(HMODULE module, const char* dllName, const char* function,
 }  // namespace
 
 int runPlan(const RunPlan& plan) {
+    // This program runs in a fresh game folder of its own, where a settings
+    // file given on the command line is already in place.
+    if (plan.settingsFile.empty() && !plan.scenario.settings.empty()) {
+        const std::string text = settingsFileText(plan.scenario);
+        if (std::FILE* file =
+                _wfopen((testhost::executableFolder() + L"kvr.flintcache.ini").c_str(), L"wb")) {
+            std::fwrite(text.data(), 1, text.size(), file);
+            std::fclose(file);
+        }
+    }
     std::FILE* trace = nullptr;
     if (!openTrace(plan, trace)) {
         return 2;

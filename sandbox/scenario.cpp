@@ -6,6 +6,8 @@
 #include <set>
 
 #include "sandbox/json_reader.h"
+#include "settings/settings_file.h"
+#include "text/quoted.h"
 
 namespace sandbox {
 
@@ -221,10 +223,40 @@ void from_json(const Field& in, WeaponCollection& collection) {
     object.finish();
 }
 
+// The settings a scene starts with, as a player would write them: each
+// value, a number or the text after the "=", goes into the file as it is and
+// is read there by the plug-in's own rules.
+void from_json(const Field& in, std::vector<SceneSetting>& settings) {
+    Object object(in);
+    std::string known;
+    for (const SettingSpec& spec : kSettingSpecs) {
+        known += (known.empty() ? "" : ", ") + std::string(spec.name);
+        const auto field = object.find(spec.name);
+        if (!field) {
+            continue;
+        }
+        SceneSetting setting{spec.name, ""};
+        if (field->value().is_number_integer()) {
+            setting.value =
+                std::to_string(field->integer(std::numeric_limits<std::int64_t>::min(),
+                                              std::numeric_limits<std::int64_t>::max()));
+        } else {
+            setting.value = field->text();
+            if (std::any_of(setting.value.begin(), setting.value.end(),
+                            [](char c) { return c == '\r' || c == '\n'; })) {
+                field->fail("a setting is one line");
+            }
+        }
+        settings.push_back(setting);
+    }
+    object.finish();
+}
+
 void from_json(const Field& in, Scenario& s) {
     Object object(in);
     object.optional("name", s.name);
     object.optional("frames", s.frames, 0, kLastFrame);
+    object.optional("settings", s.settings);
     std::int32_t seed = 1;
     if (object.optional("seed", seed, 0, std::numeric_limits<std::int32_t>::max())) {
         s.seed = static_cast<std::uint64_t>(seed);
@@ -329,11 +361,13 @@ void check(const Scenario& s) {
 
 std::optional<Scenario> parseScenario(const std::string& text, const std::string& fileName,
                                       std::string& error) {
+    // Field names and values from the file reach the message: it stays one
+    // line that cannot drive a terminal.
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        error = fileName + ": not valid JSON: " + e.what();
+        error = fileName + ": not valid JSON: " + oneLine(e.what());
         return std::nullopt;
     }
     try {
@@ -342,9 +376,28 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         check(scenario);
         return scenario;
     } catch (const ReadError& e) {
-        error = fileName + ": " + (e.path.empty() ? "(top level)" : e.path) + ": " + e.why;
+        error = fileName + ": " + oneLine(e.path.empty() ? "(top level)" : e.path) + ": " +
+                oneLine(e.why);
     }
     return std::nullopt;
+}
+
+std::string settingsFileText(const Scenario& scenario) {
+    std::string text;
+    std::string section;
+    for (const SettingSpec& spec : kSettingSpecs) {
+        for (const SceneSetting& setting : scenario.settings) {
+            if (setting.name != spec.name) {
+                continue;
+            }
+            if (section != spec.section) {
+                section = spec.section;
+                text += "[" + section + "]\r\n";
+            }
+            text += setting.name + " = " + setting.value + "\r\n";
+        }
+    }
+    return text;
 }
 
 Scenario defaultScenario() {

@@ -84,10 +84,19 @@ struct WeaponCollection {
     std::vector<Hash> weapons;
 };
 
+// A setting as the scene writes it into kvr.flintcache.ini: its name and
+// the text after its "=".
+struct SceneSetting {
+    std::string name;
+    std::string value;
+};
+
 struct Scenario {
     std::string name = "unnamed";
     std::int32_t frames = 600;
     std::uint64_t seed = 1;
+    // The settings file the game folder holds at the start; none when empty.
+    std::vector<SceneSetting> settings;
     PlayerSpec player;
     std::vector<WeaponInfo> weapons;  // the scene's own, a modded weapon say
     std::vector<WeaponCollection> weaponCollections;
@@ -99,6 +108,9 @@ struct Scenario {
 // `error` to "FILE: FIELD: why".
 std::optional<Scenario> parseScenario(const std::string& text, const std::string& fileName,
                                       std::string& error);
+
+// The scene's settings as a kvr.flintcache.ini, each under its section.
+std::string settingsFileText(const Scenario& scenario);
 
 // The built-in busy street, in which every rule of the plug-in is at work.
 Scenario defaultScenario();

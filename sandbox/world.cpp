@@ -25,22 +25,6 @@ bool hitInTheRightArm(const PedState& ped) {
 
 }  // namespace
 
-const char* dropReasonName(DropReason reason) {
-    switch (reason) {
-        case DropReason::Down:
-            return "down";
-        case DropReason::WoundedArm:
-            return "wounded arm";
-        case DropReason::Grappled:
-            return "dragged or grappled";
-        case DropReason::Dry:
-            return "dry";
-        case DropReason::Other:
-            break;
-    }
-    return "other";
-}
-
 // Fatally injured: at a tenth of full health or less.
 bool PedState::fatallyInjured() const {
     return dead || std::int64_t{health} * 10 <= std::int64_t{spec.maxHealth};
@@ -384,7 +368,13 @@ void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, 
     const auto handler = handlers().find(hash);
     if (handler != handlers().end()) {
         (this->*handler->second)(Call{words}, answer);
+    } else {
+        ++unanswered_[hash];
     }
+}
+
+bool World::answers(std::uint64_t hash) {
+    return handlers().count(hash) > 0;
 }
 
 std::int32_t World::Call::int32(std::size_t i) const {

@@ -88,6 +88,9 @@ class World {
     void endFrame();
 
     void answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, Answer& answer);
+    // Whether the world has an answer of its own for a native; one it has
+    // none for is answered with zeros, and counted in unanswered().
+    static bool answers(std::uint64_t hash);
 
     bool keyDown(std::int32_t virtualKey) const;
     // Keep the rounds of each ped's first weapon once a frame, for a plot.
@@ -100,6 +103,7 @@ class World {
     const Chronicle& chronicle() const { return chronicle_; }
     const std::vector<std::vector<std::int32_t>>& history() const { return history_; }
     std::int64_t nativeCalls() const { return nativeCalls_; }
+    const std::map<std::uint64_t, std::int64_t>& unanswered() const { return unanswered_; }
     int setsCreated() const { return setsCreated_; }
     int setsReleased() const { return setsReleased_; }
     std::int32_t roundsFor(const PedState& ped, Hash weapon) const;
@@ -211,6 +215,7 @@ class World {
 
     Chronicle chronicle_;
     std::int64_t nativeCalls_ = 0;
+    std::map<std::uint64_t, std::int64_t> unanswered_;  // calls by native
 };
 
 }  // namespace sandbox

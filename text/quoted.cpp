@@ -40,13 +40,7 @@ std::size_t utf8Length(const std::string& bytes, std::size_t at) {
     return length;
 }
 
-}  // namespace
-
-std::string quoted(const std::string& bytes, std::size_t limit) {
-    return "\"" + escaped(bytes, limit) + "\"";
-}
-
-std::string escaped(const std::string& bytes, std::size_t limit) {
+std::string escapedText(const std::string& bytes, std::size_t limit, bool quotes) {
     std::string out;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < bytes.size(); ++characters) {
@@ -57,7 +51,7 @@ std::string escaped(const std::string& bytes, std::size_t limit) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\t' || c == '\n' || c == '\r') {
             out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
-        } else if (c == '"' || c == '\\') {
+        } else if (quotes && (c == '"' || c == '\\')) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c >= 0x20 && c < 0x7F) {
@@ -74,4 +68,18 @@ std::string escaped(const std::string& bytes, std::size_t limit) {
         ++i;
     }
     return out;
+}
+
+}  // namespace
+
+std::string escaped(const std::string& bytes, std::size_t limit) {
+    return escapedText(bytes, limit, true);
+}
+
+std::string oneLine(const std::string& text) {
+    return escapedText(text, text.size(), false);
+}
+
+std::string quoted(const std::string& bytes, std::size_t limit) {
+    return "\"" + escaped(bytes, limit) + "\"";
 }
