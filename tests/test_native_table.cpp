@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/natives.h"
+#include "sandbox/world.h"
 #include "testhost/recording_host.h"
 
 namespace {
@@ -69,7 +70,17 @@ TEST(NativeTable, EveryNativeHasItsPublicNameAndHash) {
     for (const auto& [name, hash] : kPublicNatives) {
         EXPECT_EQ(natives::nameOf(hash), name) << std::hex << "0x" << hash;
     }
-    EXPECT_EQ(std::size(natives::kNativeNames), kPublicNatives.size());
+    for (const natives::NativeName& native : natives::kNativeNames) {
+        EXPECT_EQ(kPublicNatives.count(std::string(native.name)), 1U)
+            << native.name << " is in host/natives.h but not pinned here";
+    }
+}
+
+TEST(NativeTable, TheSandboxAnswersEveryNative) {
+    for (const natives::NativeName& native : natives::kNativeNames) {
+        EXPECT_TRUE(sandbox::World::answers(native.hash))
+            << native.name << " has no answer in sandbox/world_natives.cpp";
+    }
 }
 
 TEST(NativeTable, HashesTurnIntoNamesForMessagesAndTraces) {

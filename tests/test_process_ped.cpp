@@ -149,16 +149,22 @@ TEST_F(ProcessPedTest, FirstSupplyIsScaledAndSaturated) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
     const Case cases[] = {
-        {kUnlisted, kKind, 20, 20},
-        {kListed, kKind, 20, 120},
-        {kUnlisted, kDoubledKind, 20, 40},
-        {kListed, kDoubledKind, 20, 240},
-        {kListed, kDoubledKind, -7, -84},
-        {kListed, kDoubledKind, 178956970, 2147483640},  // x12 still fits
-        {kListed, kDoubledKind, 178956971, kMax},        // would wrap negative
-        {kListed, kKind, kMax, kMax},
-        {kUnlisted, kDoubledKind, kMin, kMin},
-        {kListed, kDoubledKind, -200000000, kMin},
+        {.weapon = kUnlisted, .kind = kKind, .native = 20, .granted = 20},
+        {.weapon = kListed, .kind = kKind, .native = 20, .granted = 120},
+        {.weapon = kUnlisted, .kind = kDoubledKind, .native = 20, .granted = 40},
+        {.weapon = kListed, .kind = kDoubledKind, .native = 20, .granted = 240},
+        {.weapon = kListed, .kind = kDoubledKind, .native = -7, .granted = -84},
+        {.weapon = kListed,
+         .kind = kDoubledKind,
+         .native = 178956970,
+         .granted = 2147483640},  // x12 still fits
+        {.weapon = kListed,
+         .kind = kDoubledKind,
+         .native = 178956971,
+         .granted = kMax},  // would wrap negative
+        {.weapon = kListed, .kind = kKind, .native = kMax, .granted = kMax},
+        {.weapon = kUnlisted, .kind = kDoubledKind, .native = kMin, .granted = kMin},
+        {.weapon = kListed, .kind = kDoubledKind, .native = -200000000, .granted = kMin},
     };
     for (const Case& c : cases) {
         PedLedger.clear();
@@ -197,8 +203,10 @@ TEST_F(ProcessPedTest, RiderGetsOneUnscaledResupplyWhenMountedAtGrantAndNow) {
         bool pedFlagNow;
         bool refills;
     };
-    const Case cases[] = {
-        {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    const Case cases[] = {{.flagAtGrant = true, .pedFlagNow = true, .refills = true},
+                          {.flagAtGrant = true, .pedFlagNow = false, .refills = false},
+                          {.flagAtGrant = false, .pedFlagNow = true, .refills = false},
+                          {.flagAtGrant = false, .pedFlagNow = false, .refills = false}};
     for (const Case& c : cases) {
         PedLedger.clear();
         holdWeapon(kListed);  // a scaled weapon on a doubled kind: the refill is not scaled
@@ -237,10 +245,35 @@ TEST_F(ProcessPedTest, RiderGetsOneUnscaledResupplyWhenMountedAtGrantAndNow) {
 }
 
 TEST_F(ProcessPedTest, RoundsLeftMeanNothingMoreHappens) {
-    grantFirst(true);
-    processPed(kPed, 10, 30, true);
-    const std::vector<Call> expected = {{GET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType}}};
-    EXPECT_EQ(afterKindStep(), expected);
+    // Only an answer of 0 is dry, whatever odd number the game gives instead.
+    for (const std::int32_t rounds : {1, 7, -1, std::numeric_limits<std::int32_t>::min()}) {
+        PedLedger.clear();
+        game.set(GET_PED_AMMO_BY_TYPE, 1);
+        grantFirst(true);
+        game.set(GET_PED_AMMO_BY_TYPE, w(rounds));
+        game.setFor(IS_PED_ON_MOUNT, w(kPed), 1);
+        processPed(kPed, 10, 30, true);
+        const std::vector<Call> expected = {{GET_PED_AMMO_BY_TYPE, {w(kPed), kAmmoType}}};
+        EXPECT_EQ(afterKindStep(), expected) << rounds << " rounds";
+    }
+}
+
+TEST(PedLedgerTest, ManyPedsWithOneWeaponAreEachRememberedApart) {
+    // Enough peds that the hashed index's probe sequences meet: each must
+    // still find its own entry and no other.
+    PedLedger.clear();
+    constexpr std::int32_t kPeds = 5000;
+    for (std::int32_t ped = 0; ped < kPeds; ++ped) {
+        LedgerEntry& entry = PedLedger[ped][kUnlisted];
+        ASSERT_FALSE(entry.granted) << "ped " << ped << " found another ped's entry";
+        entry.granted = true;
+        entry.grantedAmount = ped;
+    }
+    for (std::int32_t ped = 0; ped < kPeds; ++ped) {
+        ASSERT_EQ(PedLedger[ped][kUnlisted].grantedAmount, ped);
+    }
+    EXPECT_EQ(PedLedger.size(), static_cast<std::size_t>(kPeds));
+    PedLedger.clear();
 }
 
 TEST_F(ProcessPedTest, DryRiderSwapsWeapons) {
@@ -261,7 +294,7 @@ TEST_F(ProcessPedTest, DryRiderSwapsWeapons) {
 
 TEST_F(ProcessPedTest, DryTwoHandedUnlistedWeaponIsDroppedForAThrownOrMeleeOne) {
     struct Case {
-        std::uint32_t g;
+        std::uint32_t twoHanded;
         std::uint32_t thrown;
         std::uint32_t melee;
         std::vector<Call> tail;  // after the weapon test
@@ -276,21 +309,28 @@ TEST_F(ProcessPedTest, DryTwoHandedUnlistedWeaponIsDroppedForAThrownOrMeleeOne) 
     };
     const Call drop = {MAKE_PED_DROP_WEAPON, {w(kPed), 1, 0, 1, 1}};
     const std::vector<Case> cases = {
-        {0, 0x51, 0x52, {}},
-        {1, 0, 0, joined(joined({drop}, lookThrown), lookMelee)},
-        {1, 0x51, 0x52,
-         joined(joined({drop}, lookThrown),
-                {{SET_CURRENT_PED_WEAPON, {w(kPed), 0x51, 1, 0, 0, 0}}})},
-        {1, 0, 0x52,
-         joined(joined(joined({drop}, lookThrown), lookMelee),
-                {{SET_CURRENT_PED_WEAPON, {w(kPed), 0x52, 1, 0, 0, 0}}})},
+        {.twoHanded = 0, .thrown = 0x51, .melee = 0x52, .tail = {}},
+        {.twoHanded = 1,
+         .thrown = 0,
+         .melee = 0,
+         .tail = joined(joined({drop}, lookThrown), lookMelee)},
+        {.twoHanded = 1,
+         .thrown = 0x51,
+         .melee = 0x52,
+         .tail = joined(joined({drop}, lookThrown),
+                        {{SET_CURRENT_PED_WEAPON, {w(kPed), 0x51, 1, 0, 0, 0}}})},
+        {.twoHanded = 1,
+         .thrown = 0,
+         .melee = 0x52,
+         .tail = joined(joined(joined({drop}, lookThrown), lookMelee),
+                        {{SET_CURRENT_PED_WEAPON, {w(kPed), 0x52, 1, 0, 0, 0}}})},
     };
     for (const Case& c : cases) {
         PedLedger.clear();
         game.set(GET_PED_AMMO_BY_TYPE, 1);
         grantFirst(false);
         game.set(GET_PED_AMMO_BY_TYPE, 0);
-        game.setFor(IS_WEAPON_TWO_HANDED, kUnlisted, c.g);
+        game.setFor(IS_WEAPON_TWO_HANDED, kUnlisted, c.twoHanded);
         game.setFor(GET_BEST_PED_WEAPON_IN_GROUP, w(kPed), 0);
         game.set(GET_BEST_PED_WEAPON_IN_GROUP, 0);
         game.answerGroupWeapon(kPed, kThrownGroup, c.thrown);
@@ -303,7 +343,7 @@ TEST_F(ProcessPedTest, DryTwoHandedUnlistedWeaponIsDroppedForAThrownOrMeleeOne) 
                 {IS_WEAPON_TWO_HANDED, {kUnlisted}},
             },
             c.tail);
-        EXPECT_EQ(afterKindStep(), expected) << c.g << " " << c.thrown << " " << c.melee;
+        EXPECT_EQ(afterKindStep(), expected) << c.twoHanded << " " << c.thrown << " " << c.melee;
     }
 }
 
@@ -351,21 +391,23 @@ TEST_F(ProcessPedTest, GroupNamesAreHashedFromTheirText) {
 TEST_F(ProcessPedTest, BurstsFollowTheirConditionsInOrder) {
     struct Case {
         const char* name;
-        std::uint64_t grappleTest;  // dragged or grappling: 0 for none
-        bool rightArmHit;           // last hit in SKEL_R_UpperArm
-        std::uint64_t downTest;     // dead or fatally injured: 0 for none
-        bool runDown;               // hurt by a vehicle and a ped at over 50 m/s
+        std::uint64_t grappleTest = 0;  // dragged or grappling: 0 for none
+        bool rightArmHit = false;       // last hit in SKEL_R_UpperArm
+        std::uint64_t downTest = 0;     // dead or fatally injured: 0 for none
+        bool runDown = false;           // hurt by a vehicle and a ped at over 50 m/s
         std::vector<Call> bursts;
     };
     const std::vector<Case> cases = {
-        {"none", 0, false, 0, false, {}},
-        {"dragged", IS_PED_BEING_DRAGGED, false, 0, false, burst(false)},
-        {"grappling", GET_PED_IS_GRAPPLING, false, 0, false, burst(false)},
-        {"right arm hit", 0, true, 0, false, burst(false)},
-        {"fatally injured", 0, false, IS_PED_FATALLY_INJURED, false, burst(true)},
-        {"run down", 0, false, 0, true, burst(true)},
-        {"both", GET_PED_IS_BEING_GRAPPLED, false, IS_PED_DEAD_OR_DYING, false,
-         joined(burst(false), burst(true))},
+        {.name = "none", .bursts = {}},
+        {.name = "dragged", .grappleTest = IS_PED_BEING_DRAGGED, .bursts = burst(false)},
+        {.name = "grappling", .grappleTest = GET_PED_IS_GRAPPLING, .bursts = burst(false)},
+        {.name = "right arm hit", .rightArmHit = true, .bursts = burst(false)},
+        {.name = "fatally injured", .downTest = IS_PED_FATALLY_INJURED, .bursts = burst(true)},
+        {.name = "run down", .runDown = true, .bursts = burst(true)},
+        {.name = "both",
+         .grappleTest = GET_PED_IS_BEING_GRAPPLED,
+         .downTest = IS_PED_DEAD_OR_DYING,
+         .bursts = joined(burst(false), burst(true))},
     };
     for (const Case& c : cases) {
         host.clear();
@@ -404,48 +446,56 @@ TEST_F(ProcessPedTest, BurstsFollowTheirConditionsInOrder) {
 
 TEST_F(ProcessPedTest, DropInHandOnlyBelow30PercentHealth) {
     struct Case {
-        std::int32_t n;
-        std::int32_t m;
+        std::int32_t health;
+        std::int32_t maxHealth;
         bool burst;
     };
     const Case cases[] = {
-        {3, 10, false},   // the float nearest 0.3 is not below the double 0.3
-        {29, 100, true},  // 0.29
-        {1, 0, false},    // +infinity
-        {0, 0, true},     // NaN
-        {-1, 0, true},    // -infinity
-        {-5, 10, true},   // any negative ratio
-        {2147483647, -2147483647 - 1, true},
-        {1, 1, false},
+        {.health = 3,
+         .maxHealth = 10,
+         .burst = false},  // the float nearest 0.3 is not below the double 0.3
+        {.health = 29, .maxHealth = 100, .burst = true},  // 0.29
+        {.health = 1, .maxHealth = 0, .burst = false},    // +infinity
+        {.health = 0, .maxHealth = 0, .burst = true},     // NaN
+        {.health = -1, .maxHealth = 0, .burst = true},    // -infinity
+        {.health = -5, .maxHealth = 10, .burst = true},   // any negative ratio
+        {.health = 2147483647, .maxHealth = -2147483647 - 1, .burst = true},
+        {.health = 1, .maxHealth = 1, .burst = false},
     };
     game.setFor(IS_PED_BEING_DRAGGED, w(kPed), 1);
     for (const Case& c : cases) {
         host.clear();
-        setHealth(c.n, c.m);
+        setHealth(c.health, c.maxHealth);
         processPed(kPed, 10, 30, false);
-        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.burst ? 14U : 0U) << c.n << "/" << c.m;
+        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.burst ? 14U : 0U)
+            << c.health << "/" << c.maxHealth;
     }
 }
 
 TEST_F(ProcessPedTest, DroppingEverythingAfterBeingRunDownNeedsOver50MetresPerSecond) {
     struct Case {
-        float measure;
-        bool pair;
+        float speed;
+        bool hurtByBoth;
         bool asksDirectTerms;
     };
     const Case cases[] = {
-        {50.0F, true, true},     {std::nanf(""), true, true}, {50.000004F, true, false},
-        {INFINITY, true, false}, {1000.0F, false, true},  // the pair does not hold
+        {.speed = 50.0F, .hurtByBoth = true, .asksDirectTerms = true},
+        {.speed = std::nanf(""), .hurtByBoth = true, .asksDirectTerms = true},
+        {.speed = 50.000004F, .hurtByBoth = true, .asksDirectTerms = false},
+        {.speed = INFINITY, .hurtByBoth = true, .asksDirectTerms = false},
+        {.speed = 1000.0F,
+         .hurtByBoth = false,
+         .asksDirectTerms = true},  // the hurtByBoth does not hold
     };
     for (const Case& c : cases) {
         host.clear();
-        game.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, w(kPed), c.pair ? 1 : 0);
+        game.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, w(kPed), c.hurtByBoth ? 1 : 0);
         game.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, w(kPed), 1);
-        game.setFloatFor(GET_ENTITY_SPEED, w(kPed), c.measure);
+        game.setFloatFor(GET_ENTITY_SPEED, w(kPed), c.speed);
         processPed(kPed, 10, 30, false);
-        EXPECT_EQ(host.countOf(IS_PED_DEAD_OR_DYING), c.asksDirectTerms ? 1U : 0U) << c.measure;
-        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.asksDirectTerms ? 0U : 14U) << c.measure;
-        EXPECT_EQ(host.countOf(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED), c.pair ? 1U : 0U);
+        EXPECT_EQ(host.countOf(IS_PED_DEAD_OR_DYING), c.asksDirectTerms ? 1U : 0U) << c.speed;
+        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.asksDirectTerms ? 0U : 14U) << c.speed;
+        EXPECT_EQ(host.countOf(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED), c.hurtByBoth ? 1U : 0U);
     }
 }
 
@@ -480,18 +530,22 @@ TEST_F(ProcessPedTest, RightArmBoneCountsOnlyWhenTheGameTellsIt) {
     setHealth(0, 1);
     struct Case {
         std::uint32_t answer;
-        std::uint32_t code;
+        std::uint32_t bone;
         bool burst;
     };
-    const Case cases[] = {{0, 0x590E, false}, {1, 0x590E, true},  {1, 0xD3AB, true},
-                          {1, 0xB3F1, true},  {1, 0x590F, false}, {0xFFFFFFFF, 0xD3AB, true}};
+    const Case cases[] = {{.answer = 0, .bone = 0x590E, .burst = false},
+                          {.answer = 1, .bone = 0x590E, .burst = true},
+                          {.answer = 1, .bone = 0xD3AB, .burst = true},
+                          {.answer = 1, .bone = 0xB3F1, .burst = true},
+                          {.answer = 1, .bone = 0x590F, .burst = false},
+                          {.answer = 0xFFFFFFFF, .bone = 0xD3AB, .burst = true}};
     for (const Case& c : cases) {
         host.clear();
         game.setFor(GET_PED_LAST_DAMAGE_BONE, w(kPed), c.answer);
-        game.setOut(GET_PED_LAST_DAMAGE_BONE, w(kPed), c.code);
+        game.setOut(GET_PED_LAST_DAMAGE_BONE, w(kPed), c.bone);
         processPed(kPed, 10, 30, false);
         EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.burst ? 14U : 0U)
-            << c.answer << " " << c.code;
+            << c.answer << " " << c.bone;
     }
 }
 
@@ -572,14 +626,16 @@ TEST_F(KindStepTest, StepIsMadeOncePerKindWhenAllThreeTestsPass) {
 
 TEST_F(KindStepTest, FailingTestStopsTheChainAndRetriesNextTime) {
     struct Case {
-        bool first, second, third;
+        bool gun, melee, thrown;
         std::size_t testsAsked;
     };
-    const Case cases[] = {{false, true, true, 1}, {true, false, true, 2}, {true, true, false, 3}};
+    const Case cases[] = {{.gun = false, .melee = true, .thrown = true, .testsAsked = 1},
+                          {.gun = true, .melee = false, .thrown = true, .testsAsked = 2},
+                          {.gun = true, .melee = true, .thrown = false, .testsAsked = 3}};
     for (const Case& c : cases) {
         PedLedger.clear();
         host.clear();
-        passKindTests(c.first, c.second, c.third);
+        passKindTests(c.gun, c.melee, c.thrown);
         processPed(kPed, 10, 30, false);
         EXPECT_EQ(host.countOf(IS_WEAPON_A_GUN) + host.countOf(IS_WEAPON_MELEE_WEAPON) +
                       host.countOf(IS_WEAPON_THROWABLE),
