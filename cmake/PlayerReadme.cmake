@@ -1,9 +1,30 @@
 # The player's README.txt for the release zip, from packaging/README.txt.in:
-# the version, the listed weapons' names from the plug-in's own table, and
-# this version's entry of CHANGELOG.md.
+# the version; the rules, the settings and the troubleshooting from the
+# fragments that README.md carries too (packaging/*.md), as plain text; the
+# listed weapons' names from the plug-in's own table; and this version's
+# entry of CHANGELOG.md.
 set(_changelog ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
 set(_weapon_table ${CMAKE_SOURCE_DIR}/peds/weapon_list.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_changelog} ${_weapon_table})
+set(_fragments ${CMAKE_SOURCE_DIR}/packaging/rules.md ${CMAKE_SOURCE_DIR}/packaging/settings.md
+    ${CMAKE_SOURCE_DIR}/packaging/troubleshooting.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_changelog} ${_weapon_table}
+             ${_fragments} ${CMAKE_SOURCE_DIR}/packaging/README.txt.in)
+
+# A fragment of Markdown as plain text: no code marks, no emphasis, links as
+# their text.
+function(flintcache_plain_text fragment out)
+    file(READ ${CMAKE_SOURCE_DIR}/packaging/${fragment} text)
+    string(REPLACE "`" "" text "${text}")
+    string(REPLACE "**" "" text "${text}")
+    string(REGEX REPLACE "\\[([^]]+)\\]\\([^)]+\\)" "\\1" text "${text}")
+    string(STRIP "${text}" text)
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+flintcache_plain_text(rules.md RULES)
+flintcache_plain_text(settings.md SETTINGS_RULES)
+flintcache_plain_text(troubleshooting.md TROUBLESHOOTING)
+string(LENGTH "flintcache ${PROJECT_VERSION} for Red Dead Redemption 2" _title_length)
+string(REPEAT "=" ${_title_length} TITLE_RULE)
 
 # This version's entry: from its heading to the next one.
 file(READ ${_changelog} _text)

@@ -8,6 +8,7 @@
 
 #include "host/natives.h"
 #include "peds/process_ped.h"
+#include "platform/posix_overrides.h"
 #include "sandbox/play_native.h"
 #include "sandbox/report.h"
 #include "sandbox/scenario.h"
@@ -44,6 +45,7 @@ TEST_P(BadScenarioTest, NamesTheFileTheFieldAndWhy) {
     const auto scenario = parseScenario(GetParam().json, "street.json", error);
     EXPECT_FALSE(scenario.has_value());
     EXPECT_EQ(error.rfind("street.json: " + GetParam().message, 0), 0U) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,6 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"peds": [{"handle": 5}], "events": [{"ped": 5, "shot": {"by": "horse"}}]})",
                     "events[0].shot.by: expected \"ped\" or \"vehicle\""},
         BadScenario{"frames_negative", R"({"frames": -3})", "frames: must be between 0"},
+        BadScenario{"field_name_with_a_newline",
+                    R"({"peds": [{"handle": 5, "positio\n": [1, 2, 3]}]})",
+                    "peds[0].positio\\n: unknown field"},
+        BadScenario{"unknown_setting", R"({"settings": {"AmmoMinimum": 3}})",
+                    "settings.AmmoMinimum: unknown field (known: AmmoMin, AmmoMax, DropKey1, "
+                    "DropKey2)"},
+        BadScenario{"setting_of_two_lines", R"({"settings": {"AmmoMin": "3\n[Keyboard]"}})",
+                    "settings.AmmoMin: a setting is one line"},
         BadScenario{"speed_not_a_number",
                     R"({"peds": [{"handle": 5}], "events": [{"ped": 5, "moves": [1, "fast"]}]})",
                     "events[0].moves[1]: expected a number"}),
@@ -347,6 +357,86 @@ std::string nativeReport(const Scenario& scenario, std::int32_t frames) {
     std::ostringstream report;
     printReport(world, RunFacts{frames, 1, "built in"}, report);
     return report.str();
+}
+
+// A scene's settings go into the game folder's settings file, where the
+// plug-in reads them by its own rules.
+TEST(SandboxSettingsTest, ASceneCarriesItsOwnSettings) {
+    struct Case {
+        const char* settings;
+        std::int32_t low;
+        std::int32_t high;
+    };
+    const Case cases[] = {
+        {.settings = R"({"AmmoMin": 2, "AmmoMax": 4})", .low = 2, .high = 4},
+        {.settings = R"({"AmmoMin": "0x3", "AmmoMax": "3"})", .low = 3, .high = 3},
+        // Text after the number: the plug-in takes its default, as from a file.
+        {.settings = R"({"AmmoMin": "2 ; two", "AmmoMax": 30})", .low = 10, .high = 30},
+    };
+    for (const Case& c : cases) {
+        const Scenario scene = parsed(std::string(R"({"settings": )") + c.settings + R"(,
+            "peds": [{"handle": 2, "position": [10, 0, 0], "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                      "ammo": {"AMMO_REVOLVER": 50}}]})");
+        char folder[] = "/tmp/flintcache-scene-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::ofstream(std::string(folder) + "/kvr.flintcache.ini", std::ios::binary)
+            << settingsFileText(scene);
+        static std::string executable;
+        executable = std::string(folder) + "/RDR2.exe";
+        platform::Overrides overrides;
+        overrides.executablePath = [](char* buffer, std::uint32_t size) {
+            std::snprintf(buffer, size, "%s", executable.c_str());
+            return static_cast<std::uint32_t>(executable.size());
+        };
+        AmmoMin = 10;
+        AmmoMax = 30;
+        World world(scene, 1);
+        WorldHost host(world);
+        playNatively(world, host, 2, overrides, loadSettings);
+        fs::remove_all(folder);
+        const std::optional<std::int32_t> supply = summarise(world).peds[0].supply;
+        ASSERT_TRUE(supply.has_value()) << c.settings;
+        EXPECT_GE(*supply, c.low) << c.settings;
+        EXPECT_LE(*supply, c.high) << c.settings;
+    }
+}
+
+// The report the README shows, line for line as the built-in street gives it.
+TEST(SandboxReportTest, ReadmeShowsTheBuiltInStreetsReport) {
+    std::ifstream in(FLINTCACHE_README);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string readme = text.str();
+    const std::size_t start = readme.find("```text\nflintcache sandbox: \"busy street\"");
+    ASSERT_NE(start, std::string::npos) << "the README shows no report of the built-in street";
+    const std::size_t end = readme.find("```", start + 7);
+    std::istringstream shown(readme.substr(start + 8, end - start - 8));
+
+    const Scenario street = defaultScenario();
+    World world(street, street.seed);
+    WorldHost host(world);
+    AmmoMin = 10;
+    AmmoMax = 30;
+    playNatively(world, host, street.frames);
+    std::ostringstream report;
+    printReport(world,
+                RunFacts{street.frames, street.seed,
+                         "none at the start, so the plug-in wrote its default file"},
+                report);
+    const std::string actual = "\n" + report.str();
+    std::string line;
+    int lines = 0;
+    while (std::getline(shown, line)) {
+        if (line == "..." || line.empty()) {
+            continue;  // the README leaves rows out
+        }
+        ++lines;
+        EXPECT_NE(actual.find("\n" + line + "\n"), std::string::npos)
+            << "the README shows a line the report does not have:\n"
+            << line << "\nThe report:\n"
+            << report.str();
+    }
+    EXPECT_GT(lines, 10);
 }
 
 // The scene the README asks a modder to write.
