@@ -5,8 +5,6 @@
 // entry is the one the library reads, and a clamped number sits at a bound
 // of the 32-bit range. Its report must stay one finding per line, with no
 // control character from the file in it.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,19 +15,10 @@
 #include "checker/checks.h"
 #include "checker/report.h"
 #include "checker/settings_inspection.h"
-#include "platform/posix_overrides.h"
+#include "fuzz/game_folder.h"
 #include "settings/settings.h"
 
 namespace {
-
-std::string folder;
-std::string file;
-
-std::uint32_t executable(char* buffer, std::uint32_t size) {
-    const std::string path = folder + "/RDR2.exe";
-    std::snprintf(buffer, size, "%s", path.c_str());
-    return static_cast<std::uint32_t>(path.size());
-}
 
 [[noreturn]] void fail(const char* what, const char* name) {
     std::fprintf(stderr, "settings differential fuzzer: %s: %s\n", name, what);
@@ -45,22 +34,14 @@ void require(bool condition, const char* what, const char* name = "") {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/flintcache-differential-XXXXXX";
-    require(mkdtemp(pattern) != nullptr, "cannot make a folder");
-    folder = pattern;
-    file = folder + "/kvr.flintcache.ini";
-    platform::Overrides overrides;
-    overrides.executablePath = executable;
-    platform::setOverrides(overrides);
+    fuzz::useGameFolder("differential");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    require(out != nullptr, "cannot write the settings file");
-    require(std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(), "short write");
-    std::fclose(out);
+    fuzz::writeSettingsFile(bytes);
+    const std::string& file = fuzz::settingsFile();
 
     const auto values = settingValues();
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {

@@ -2,9 +2,6 @@
 // checks the outcome: every setting is its default or a number that some
 // line of the file states for that name under the reader's number rules, and
 // the file is left byte for byte as it was.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -17,19 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix_overrides.h"
+#include "fuzz/game_folder.h"
 #include "settings/settings.h"
 
 namespace {
-
-std::string folder;
-std::string file;
-
-std::uint32_t executable(char* buffer, std::uint32_t size) {
-    const std::string path = folder + "/RDR2.exe";
-    std::snprintf(buffer, size, "%s", path.c_str());
-    return static_cast<std::uint32_t>(path.size());
-}
 
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -89,13 +77,6 @@ std::set<std::int32_t> statedValues(const std::string& contents, const char* nam
     return values;
 }
 
-void require(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "settings fuzzer: %s\n", what);
-        std::abort();
-    }
-}
-
 void checkSetting(std::int32_t actual, std::int32_t fallback, const std::string& bytes,
                   const char* name) {
     if (actual == fallback) {
@@ -112,22 +93,13 @@ void checkSetting(std::int32_t actual, std::int32_t fallback, const std::string&
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/flintcache-fuzz-XXXXXX";
-    require(mkdtemp(pattern) != nullptr, "cannot make a folder");
-    folder = pattern;
-    file = folder + "/kvr.flintcache.ini";
-    platform::Overrides overrides;
-    overrides.executablePath = executable;
-    platform::setOverrides(overrides);
+    fuzz::useGameFolder("fuzz");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    require(out != nullptr, "cannot write the settings file");
-    require(std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(), "short write");
-    std::fclose(out);
+    fuzz::writeSettingsFile(bytes);
 
     AmmoMin = 10;
     AmmoMax = 30;
@@ -140,12 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSetting(DropKey1, 164, bytes, "DropKey1");
     checkSetting(DropKey2, 88, bytes, "DropKey2");
 
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    require(in != nullptr, "the settings file is gone");
+    std::FILE* in = std::fopen(fuzz::settingsFile().c_str(), "rb");
+    fuzz::require(in != nullptr, "the settings file is gone");
     std::string after(bytes.size() + 1, '\0');
     const std::size_t read = std::fread(after.data(), 1, after.size(), in);
     std::fclose(in);
     after.resize(read);
-    require(after == bytes, "the settings file changed");
+    fuzz::require(after == bytes, "the settings file changed");
     return 0;
 }

@@ -2,7 +2,6 @@
 // name, the rule texts both readmes share, and the settings lines the
 // player's readme shows, read by the real loadSettings.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "peds/weapon_list.h"
 #include "platform/posix_overrides.h"
 #include "settings/settings.h"
+#include "tests/settings_folder.h"
 
 namespace {
 
@@ -77,24 +77,14 @@ TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
     }
     ASSERT_EQ(stated.size(), kSettingSpecs.size()) << file;
 
-    char folder[] = "/tmp/flintcache-docs-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::ofstream(std::string(folder) + "/kvr.flintcache.ini", std::ios::binary) << file;
-    static std::string executable;
-    executable = std::string(folder) + "/RDR2.exe";
-    platform::Overrides overrides;
-    overrides.executablePath = [](char* buffer, std::uint32_t size) {
-        std::snprintf(buffer, size, "%s", executable.c_str());
-        return static_cast<std::uint32_t>(executable.size());
-    };
-    platform::setOverrides(overrides);
+    const flintcache_test::SettingsFolder folder(file);
+    platform::setOverrides(folder.overrides());
     const auto values = settingValues();
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         *values[i] = std::numeric_limits<std::int32_t>::min();  // neither built in nor stated
     }
     loadSettings();
     platform::setOverrides({});
-    fs::remove_all(folder);
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         ASSERT_EQ(stated.count(kSettingSpecs[i].name), 1U) << kSettingSpecs[i].name;
         EXPECT_EQ(*values[i], stated[kSettingSpecs[i].name]) << kSettingSpecs[i].name;

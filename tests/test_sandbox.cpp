@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "host/natives.h"
@@ -15,6 +16,7 @@
 #include "sandbox/world.h"
 #include "sandbox/world_host.h"
 #include "settings/settings.h"
+#include "tests/settings_folder.h"
 
 namespace {
 
@@ -359,6 +361,17 @@ std::string nativeReport(const Scenario& scenario, std::int32_t frames) {
     return report.str();
 }
 
+// The built-in street, played natively with the built-in settings.
+std::unique_ptr<World> playedBuiltInStreet() {
+    const Scenario street = defaultScenario();
+    auto world = std::make_unique<World>(street, street.seed);
+    WorldHost host(*world);
+    AmmoMin = 10;
+    AmmoMax = 30;
+    playNatively(*world, host, street.frames);
+    return world;
+}
+
 // A scene's settings go into the game folder's settings file, where the
 // plug-in reads them by its own rules.
 TEST(SandboxSettingsTest, ASceneCarriesItsOwnSettings) {
@@ -377,23 +390,12 @@ TEST(SandboxSettingsTest, ASceneCarriesItsOwnSettings) {
         const Scenario scene = parsed(std::string(R"({"settings": )") + c.settings + R"(,
             "peds": [{"handle": 2, "position": [10, 0, 0], "weapon": "WEAPON_REVOLVER_CATTLEMAN",
                       "ammo": {"AMMO_REVOLVER": 50}}]})");
-        char folder[] = "/tmp/flintcache-scene-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        std::ofstream(std::string(folder) + "/kvr.flintcache.ini", std::ios::binary)
-            << settingsFileText(scene);
-        static std::string executable;
-        executable = std::string(folder) + "/RDR2.exe";
-        platform::Overrides overrides;
-        overrides.executablePath = [](char* buffer, std::uint32_t size) {
-            std::snprintf(buffer, size, "%s", executable.c_str());
-            return static_cast<std::uint32_t>(executable.size());
-        };
+        const flintcache_test::SettingsFolder folder(settingsFileText(scene));
         AmmoMin = 10;
         AmmoMax = 30;
         World world(scene, 1);
         WorldHost host(world);
-        playNatively(world, host, 2, overrides, loadSettings);
-        fs::remove_all(folder);
+        playNatively(world, host, 2, folder.overrides(), loadSettings);
         const std::optional<std::int32_t> supply = summarise(world).peds[0].supply;
         ASSERT_TRUE(supply.has_value()) << c.settings;
         EXPECT_GE(*supply, c.low) << c.settings;
@@ -412,15 +414,10 @@ TEST(SandboxReportTest, ReadmeShowsTheBuiltInStreetsReport) {
     const std::size_t end = readme.find("```", start + 7);
     std::istringstream shown(readme.substr(start + 8, end - start - 8));
 
-    const Scenario street = defaultScenario();
-    World world(street, street.seed);
-    WorldHost host(world);
-    AmmoMin = 10;
-    AmmoMax = 30;
-    playNatively(world, host, street.frames);
+    const std::unique_ptr<World> world = playedBuiltInStreet();
     std::ostringstream report;
-    printReport(world,
-                RunFacts{street.frames, street.seed,
+    printReport(*world,
+                RunFacts{world->scenario().frames, world->scenario().seed,
                          "none at the start, so the plug-in wrote its default file"},
                 report);
     const std::string actual = "\n" + report.str();
@@ -460,12 +457,8 @@ TEST(SandboxReportTest, RiderShotInTheRightForearmAt20PercentHealthDropsTheRepea
 
 // In the built-in street every rule of the plug-in is at work at least once.
 TEST(SandboxReportTest, BuiltInStreetShowsEveryRuleAtWork) {
-    const Scenario street = defaultScenario();
-    World world(street, street.seed);
-    WorldHost host(world);
-    AmmoMin = 10;
-    AmmoMax = 30;
-    playNatively(world, host, street.frames);
+    const std::unique_ptr<World> played = playedBuiltInStreet();
+    const World& world = *played;
     const StreetSummary summary = summarise(world);
 
     int listedSupplies = 0;
