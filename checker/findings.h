@@ -1,6 +1,7 @@
 // What the checker found, item by item, before it is printed.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ struct Section {
 };
 
 struct Report {
-    std::vector<Section> sections;
+    std::deque<Section> sections;  // a section stays put while others are added
 
+    // The section with this heading, added at the end when there is none.
     Section& section(const std::string& heading);
     int fixes() const;
 };
