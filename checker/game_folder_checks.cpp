@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <array>
-#include <system_error>
 #include <vector>
 
 #include "checker/checks.h"
@@ -31,26 +30,6 @@ constexpr std::array<Loader, 5> kLoaders = {{
 }};
 // Folders some ASI loaders look in besides the game folder.
 constexpr std::array<const char*, 2> kLoaderFolders = {"scripts", "plugins"};
-
-std::vector<fs::path> entriesOf(const fs::path& folder) {
-    std::vector<fs::path> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        entries.push_back(it->path());
-    }
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-bool isFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
-
-bool isFolder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
 
 std::string versionOf(const fs::path& file) {
     const auto info = versionInfo(file);

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "checker/checks.h"
@@ -212,13 +211,10 @@ std::string didYouMean(const std::string& typed, const std::vector<std::string>&
     if (near.empty()) {
         return "";
     }
-    std::string options;
-    for (std::size_t i = 0; i < near.size(); ++i) {
-        options += (i == 0                 ? ""
-                    : i + 1 == near.size() ? " or "
-                                           : ", ") +
-                   (asSection ? sectionShown(near[i]) : near[i]);
+    if (asSection) {
+        std::transform(near.begin(), near.end(), near.begin(), sectionShown);
     }
+    const std::string options = listed(near, "or");
     return " Did you mean " + options + "?";
 }
 
@@ -297,35 +293,35 @@ void ignoredLines(const SettingsInspection& inspection, Section& section) {
     }
 }
 
+// A temporary name of the default file: kvr.flintcache.~00 to ~09.
+bool isLeftoverName(const std::string& lowerName) {
+    const std::string prefix(kTemporaryFileName, sizeof kTemporaryFileName - 2);
+    return lowerName.size() == prefix.size() + 1 && lowerName.rfind(prefix, 0) == 0 &&
+           lowerName.back() >= '0' && lowerName.back() <= '9';
+}
+
 // Names a player may have given the file by mistake: Explorer hides a .txt
 // that an editor added, and a second ".ini" looks like none.
-bool isNearMissName(const fs::path& file) {
-    const std::string name = lowerAscii(shown(file.filename()));
-    if (name == kSettingsFileName || name.rfind("kvr.flintcache.~", 0) == 0) {
-        return false;
+bool isNearMissName(const std::string& lowerName) {
+    const std::string stem(kSettingsFileName, sizeof kSettingsFileName - 1 - 4);  // no ".ini"
+    if (lowerName.rfind(stem + ".~", 0) == 0) {
+        return false;  // a temporary name, told apart
     }
-    return name.rfind(kSettingsFileName, 0) == 0 || name.rfind("kvr.flintcache", 0) == 0 ||
-           name == "flintcache.ini" || editDistance(name, kSettingsFileName) <= 2;
+    return lowerName.rfind(stem, 0) == 0 || lowerName == "flintcache.ini" ||
+           editDistance(lowerName, kSettingsFileName) <= 2;
 }
 
 void checkFileName(const fs::path& folder, const fs::path& file, bool fileThere, Section& section) {
-    std::error_code error;
-    std::vector<fs::path> names;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        names.push_back(it->path());
-    }
-    std::sort(names.begin(), names.end());
     std::vector<std::string> leftovers;
-    for (const fs::path& entry : names) {
+    for (const fs::path& entry : entriesOf(folder)) {
         const std::string name = shown(entry.filename());
-        if (sameFileName(entry, shown(file.filename()))) {
+        const std::string lowerName = lowerAscii(name);
+        if (sameFileName(entry, shown(file.filename())) || lowerName == kSettingsFileName) {
             continue;
         }
-        if (name.size() == sizeof kTemporaryFileName - 1 &&
-            lowerAscii(name).rfind("kvr.flintcache.~0", 0) == 0 && name.back() >= '0' &&
-            name.back() <= '9') {
+        if (isLeftoverName(lowerName)) {
             leftovers.push_back(name);
-        } else if (isNearMissName(entry)) {
+        } else if (isNearMissName(lowerName)) {
             section.findings.push_back(
                 {Level::Fix,
                  name + " is not read: flintcache reads only a file named exactly " +

@@ -1,15 +1,18 @@
 #include "checker/text.h"
 
+#include <algorithm>
+#include <system_error>
+
 namespace checker {
 std::string shown(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
 }
 
-std::string listed(const std::vector<std::string>& items) {
+std::string listed(const std::vector<std::string>& items, const char* conjunction) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        out += i == 0 ? "" : i + 1 == items.size() ? " and " : ", ";
+        out += i == 0 ? "" : i + 1 == items.size() ? std::string(" ") + conjunction + " " : ", ";
         out += items[i];
     }
     return out;
@@ -24,6 +27,28 @@ std::string lowerAscii(std::string text) {
 
 bool sameFileName(const std::filesystem::path& a, const std::string& b) {
     return lowerAscii(shown(a.filename())) == lowerAscii(b);
+}
+
+namespace fs = std::filesystem;
+
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        entries.push_back(it->path());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+bool isFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+bool isFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
 }
 
 }  // namespace checker

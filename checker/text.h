@@ -1,4 +1,5 @@
-// Text for the checker's lines: paths in UTF-8, lists, file names.
+// Text for the checker's lines (paths in UTF-8, lists) and the file names
+// it looks at.
 #pragma once
 
 #include <filesystem>
@@ -10,11 +11,16 @@ namespace checker {
 // A path as UTF-8, whatever the script of its names.
 std::string shown(const std::filesystem::path& path);
 
-// "a", "a and b", "a, b and c".
-std::string listed(const std::vector<std::string>& items);
+// "a", "a and b", "a, b and c" (or another word for "and").
+std::string listed(const std::vector<std::string>& items, const char* conjunction = "and");
 
 // A file name compared as Windows does: without regard to letter case.
 bool sameFileName(const std::filesystem::path& a, const std::string& b);
 std::string lowerAscii(std::string text);
+
+// What a folder holds, sorted; nothing when it cannot be listed.
+std::vector<std::filesystem::path> entriesOf(const std::filesystem::path& folder);
+bool isFile(const std::filesystem::path& path);
+bool isFolder(const std::filesystem::path& path);
 
 }  // namespace checker
