@@ -178,10 +178,16 @@ inline constexpr std::int32_t SKEL_R_Hand = 0x590E;
 inline constexpr std::int32_t SKEL_R_UpperArm = 0xB3F1;
 inline constexpr std::int32_t SKEL_R_Forearm = 0xD3AB;
 
-// Attach points of a ped's weapons: 0 is the hand that holds the current
-// weapon; a ped carries weapons at 14 of them.
+// A ped's weapon attach points, by the community's names (eWeaponAttachPoint):
+// the hand that holds the current weapon is WEAPON_ATTACH_POINT_HAND_PRIMARY.
 inline constexpr std::int32_t kPrimaryHand = 0;
+// flintcache's drops reach attach points 0 to 13: its own rule, not a fact of
+// the game (tests/test_game_facts.cpp names them).
 inline constexpr std::int32_t kAttachPointCount = 14;
+
+// The ped config flag flintcache sets on every armed ped, by its community
+// name (ePedScriptConfigFlags); what it does beyond its name is not public.
+inline constexpr std::int32_t PCF_DisableReloadMultiplier = 515;
 
 // ---------------------------------------------------------------------------
 // The wrappers, one per native, in the order of the table.

@@ -14,9 +14,8 @@ namespace {
 
 constexpr float kNearbyRadius = 200.0F;
 constexpr std::int64_t kDropCooldownNanos = 200000000;
-// Config flags set on every ped the rules have handled. The game's name for
-// flag 515 is not public.
-constexpr std::array<std::int32_t, 1> kPedConfigFlags = {515};
+// Config flags set on every ped the rules have handled.
+constexpr std::array<std::int32_t, 1> kPedConfigFlags = {PCF_DisableReloadMultiplier};
 
 // Lives for the whole loop: a pass in which the query writes nothing reads
 // the player's weapon of an earlier pass.
