@@ -1,7 +1,9 @@
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 
+#include "facts/facts.h"
 #include "host/natives.h"
 #include "peds/kind_step.h"
 #include "peds/ped_ledger.h"
@@ -388,6 +390,28 @@ TEST_F(ProcessPedTest, GroupNamesAreHashedFromTheirText) {
     EXPECT_EQ(names, (std::vector<std::string>{"group_thrown", "group_melee"}));
 }
 
+// The groups a dry ped falls back on are the game's own: the community's
+// weapon list files thrown weapons and melee weapons under these names.
+TEST_F(ProcessPedTest, FallbackGroupsAreTheGamesThrownAndMeleeGroups) {
+    std::vector<std::string> names;
+    host.responder = [this, &names](std::uint64_t hash, const std::vector<std::uint64_t>& words,
+                                    testhost::ResultWords& result) {
+        if (hash == GET_HASH_KEY) {
+            names.emplace_back(std::bit_cast<const char*>(static_cast<std::uintptr_t>(words[0])));
+        }
+        game.answer(hash, words, result);
+    };
+    holdWeapon(kListed);
+    grantFirst(false);
+    game.set(GET_PED_AMMO_BY_TYPE, 0);
+    processPed(kPed, 10, 30, false);
+    ASSERT_EQ(names.size(), 2U);
+    EXPECT_EQ(joaat(names[0]), facts::weapon(joaat("WEAPON_THROWN_TOMAHAWK"))->groupHash);
+    EXPECT_EQ(joaat(names[1]), facts::weapon(joaat("WEAPON_MELEE_KNIFE"))->groupHash);
+    EXPECT_EQ(facts::weapon(joaat("WEAPON_MELEE_HATCHET"))->group, names[0])
+        << "a hatchet is a thrown weapon to the game";
+}
+
 TEST_F(ProcessPedTest, BurstsFollowTheirConditionsInOrder) {
     struct Case {
         const char* name;
@@ -523,6 +547,77 @@ TEST_F(ProcessPedTest, ListedWeaponSkipsTheConditionsAndNeverBursts) {
           HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED,
           GET_ENTITY_SPEED, GET_PED_LAST_DAMAGE_BONE}) {
         EXPECT_EQ(host.countOf(asked), 1U) << testhost::nativeText(asked);
+    }
+}
+
+// Every way a ped's weapon can leave its hand, mounted and on foot: a listed
+// weapon never does, where an unlisted one in the same state does.
+TEST_F(ProcessPedTest, ListedWeaponIsNeverDroppedOnAnyPathMountedOrOnFoot) {
+    struct Path {
+        const char* name;
+        std::function<void(testhost::ScriptedGame&)> state;
+        bool unlistedDropsOnFoot = true;
+        bool unlistedDropsMounted = true;
+    };
+    const auto bone = [](std::uint32_t hit) {
+        return [hit](testhost::ScriptedGame& g) {
+            g.setFor(GET_PED_LAST_DAMAGE_BONE, w(kPed), 1);
+            g.setOut(GET_PED_LAST_DAMAGE_BONE, w(kPed), hit);
+        };
+    };
+    const auto answers = [](std::uint64_t native) {
+        return [native](testhost::ScriptedGame& g) { g.setFor(native, w(kPed), 1); };
+    };
+    const Path paths[] = {
+        {.name = "dragged", .state = answers(IS_PED_BEING_DRAGGED)},
+        {.name = "being grappled", .state = answers(GET_PED_IS_BEING_GRAPPLED)},
+        {.name = "grappling", .state = answers(GET_PED_IS_GRAPPLING)},
+        {.name = "hit in the right hand", .state = bone(SKEL_R_Hand)},
+        {.name = "hit in the right forearm", .state = bone(SKEL_R_Forearm)},
+        {.name = "hit in the right upper arm", .state = bone(SKEL_R_UpperArm)},
+        {.name = "dead or dying", .state = answers(IS_PED_DEAD_OR_DYING)},
+        {.name = "fatally injured", .state = answers(IS_PED_FATALLY_INJURED)},
+        {.name = "run down",
+         .state =
+             [](testhost::ScriptedGame& g) {
+                 g.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, w(kPed), 1);
+                 g.setFor(HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, w(kPed), 1);
+                 g.setFloatFor(GET_ENTITY_SPEED, w(kPed), 60.0F);
+             }},
+        // Out of ammunition with a two-handed weapon: on foot an unlisted one
+        // goes to the ground; a rider is only told to swap.
+        {.name = "dry and two-handed",
+         .state =
+             [](testhost::ScriptedGame& g) {
+                 g.set(GET_PED_AMMO_BY_TYPE, 0);
+                 g.set(IS_WEAPON_TWO_HANDED, 1);
+             },
+         .unlistedDropsMounted = false},
+    };
+    for (const Path& path : paths) {
+        for (const bool mounted : {false, true}) {
+            for (const std::uint32_t weapon : {kListed, kUnlisted}) {
+                game = testhost::ScriptedGame{};
+                SetUp();
+                holdWeapon(weapon);
+                setHealth(1, 100);
+                game.setFor(IS_PED_ON_MOUNT, w(kPed), mounted ? 1 : 0);
+                grantFirst(mounted);
+                path.state(game);
+                // A rider's one resupply comes first; the paths run after it.
+                for (int frame = 0; frame < 3; ++frame) {
+                    processPed(kPed, 10, 30, mounted);
+                }
+                const bool drops = weapon == kUnlisted &&
+                                   (mounted ? path.unlistedDropsMounted : path.unlistedDropsOnFoot);
+                EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON) > 0, drops)
+                    << path.name << (mounted ? ", mounted, " : ", on foot, ")
+                    << (weapon == kListed ? "listed" : "unlisted");
+                if (weapon == kListed) {
+                    EXPECT_EQ(host.countOf(SET_ALLOW_ANY_WEAPON_DROP), 0U) << path.name;
+                }
+            }
+        }
     }
 }
 
