@@ -309,9 +309,19 @@ constexpr Hash groupHash(std::string_view group) {
 }
 
 namespace detail {
+// Compares no pointers: with GCC's undefined-behaviour sanitizer a pointer
+// comparison is no constant expression.
+constexpr bool isAmmoType(Hash hash) {
+    for (const AmmoType& known : kAmmoTypes) {
+        if (known.hash == hash) {
+            return true;
+        }
+    }
+    return false;
+}
 constexpr bool tablesAgree() {
     for (std::size_t i = 0; i < kWeapons.size(); ++i) {
-        if (kWeapons[i].ammoHash != 0 && ammoType(kWeapons[i].ammoHash) == nullptr) {
+        if (kWeapons[i].ammoHash != 0 && !isAmmoType(kWeapons[i].ammoHash)) {
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {

@@ -235,8 +235,8 @@ const facts::Native* publicNative(std::string_view name) {
 // host that records them and answers zeros.
 testhost::Call pushedBy(const Wrapper& w, std::size_t& calls) {
     testhost::RecordingHost host;
-    host.responder = [](std::uint64_t, const std::vector<std::uint64_t>&,
-                        testhost::ResultWords&) {};
+    host.responder = [](std::uint64_t, const std::vector<std::uint64_t>&, testhost::ResultWords&) {
+    };
     testhostAttach(&host);
     w.callWithDefaults();
     testhostAttach(nullptr);
@@ -252,9 +252,9 @@ TEST(NativeTable, EveryNativeHasItsPublicNameAndHash) {
                           << "native database (facts/natives.tsv)";
             continue;
         }
-        EXPECT_EQ(native.hash, known->hash) << std::hex << native.name << ": 0x" << native.hash
-                                            << " in host/natives.h, 0x" << known->hash
-                                            << " in facts/natives.tsv";
+        EXPECT_EQ(native.hash, known->hash)
+            << std::hex << native.name << ": 0x" << native.hash << " in host/natives.h, 0x"
+            << known->hash << " in facts/natives.tsv";
     }
     for (const facts::Native& known : facts::kNatives) {
         EXPECT_NE(natives::nameOf(known.hash), "")
@@ -291,8 +291,8 @@ TEST(NativeTable, EveryWrapperPushesAndReadsWhatThePublicSignatureSays) {
         }
         EXPECT_EQ(call.hash, known->hash) << w.name << " calls another native than " << name;
         EXPECT_EQ(call.words.size(), w.parameters.size())
-            << w.name << " pushes " << call.words.size() << " words for "
-            << w.parameters.size() << " parameters";
+            << w.name << " pushes " << call.words.size() << " words for " << w.parameters.size()
+            << " parameters";
         EXPECT_EQ(w.parameters.size(), signature.words.size())
             << name << ": the wrapper " << w.name << " pushes " << w.parameters.size()
             << " words, the public signature takes " << signature.words.size() << " ("
@@ -315,16 +315,11 @@ TEST(NativeTable, PublicTypesBecomeWords) {
         const char* type;
         std::vector<Kind> words;
     } cases[] = {
-        {"BOOL", {Kind::Int}},
-        {"Hash", {Kind::Int}},
-        {"Any", {Kind::Int}},
-        {"Ped", {Kind::Int}},
-        {"float", {Kind::Float}},
-        {"Vector3", {Kind::Float, Kind::Float, Kind::Float}},
-        {"int*", {Kind::Pointer}},
-        {"char*", {Kind::Pointer}},
-        {"Hash*", {Kind::Pointer}},
-        {"double", {}},
+        {"BOOL", {Kind::Int}},      {"Hash", {Kind::Int}},
+        {"Any", {Kind::Int}},       {"Ped", {Kind::Int}},
+        {"float", {Kind::Float}},   {"Vector3", {Kind::Float, Kind::Float, Kind::Float}},
+        {"int*", {Kind::Pointer}},  {"char*", {Kind::Pointer}},
+        {"Hash*", {Kind::Pointer}}, {"double", {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(kindsText(wordsOfType(c.type)), kindsText(c.words)) << c.type;
