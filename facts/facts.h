@@ -13,11 +13,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "facts/tables.h"
 #include "host/natives.h"
+#include "text/ascii.h"
+#include "text/tsv.h"
 
 namespace facts {
 
@@ -66,131 +67,13 @@ struct PedConfigFlag {
 
 namespace detail {
 
-// Not constexpr: reached while a table is read at compile time, it stops
-// the build there, with its reason in the compiler's message.
-[[noreturn]] inline void badTable(const char* /*why*/) {
-    std::abort();
-}
-
-// The lines of a table that are rows: neither comments nor its header (the
-// first line that is not a comment).
-template <typename Visit>
-constexpr void forEachRow(std::string_view tsv, Visit visit) {
-    bool headerSeen = false;
-    while (!tsv.empty()) {
-        const std::size_t end = tsv.find('\n');
-        std::string_view line = tsv.substr(0, end);
-        tsv.remove_prefix(end == std::string_view::npos ? tsv.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        if (!headerSeen) {
-            headerSeen = true;
-            continue;
-        }
-        visit(line);
-    }
-}
-
-constexpr std::size_t rowCount(std::string_view tsv) {
-    std::size_t count = 0;
-    forEachRow(tsv, [&count](std::string_view) { ++count; });
-    return count;
-}
-
-// A row's column; a row with fewer columns stops the build.
-constexpr std::string_view column(std::string_view line, std::size_t index) {
-    for (std::size_t i = 0; i < index; ++i) {
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos) {
-            badTable("a row has too few columns");
-        }
-        line.remove_prefix(tab + 1);
-    }
-    return line.substr(0, line.find('\t'));
-}
-
-constexpr std::uint64_t hexNumber(std::string_view text) {
-    if (text.size() < 3 || text.size() > 18 || text[0] != '0' || text[1] != 'x') {
-        badTable("a hash is not 0x and 1 to 16 hexadecimal digits");
-    }
-    std::uint64_t value = 0;
-    for (const char c : text.substr(2)) {
-        const int digit = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                 : -1;
-        if (digit < 0) {
-            badTable("a hash has a character that is no hexadecimal digit");
-        }
-        value = value * 16 + static_cast<std::uint64_t>(digit);
-    }
-    return value;
-}
-
-constexpr Hash hash32(std::string_view text) {
-    const std::uint64_t value = hexNumber(text);
-    if (value > 0xFFFFFFFFU) {
-        badTable("a 32-bit hash has more than 8 digits");
-    }
-    return static_cast<Hash>(value);
-}
-
-constexpr std::int32_t integer(std::string_view text) {
-    const bool negative = !text.empty() && text.front() == '-';
-    std::string_view digits = negative ? text.substr(1) : text;
-    if (digits.empty() || digits.size() > 9) {
-        badTable("an index is no whole number");
-    }
-    std::int32_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            badTable("an index is no whole number");
-        }
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
-
-// "-" in a column: nothing there.
-constexpr std::string_view orEmpty(std::string_view text) {
-    return text == "-" ? std::string_view{} : text;
-}
-
 // A name and its hash: the hash must be the game's hash of the name.
 constexpr Hash namedHash(std::string_view name, std::string_view hash) {
-    const Hash value = hash32(hash);
+    const Hash value = tsv::hexNumber32(hash);
     if (joaat(name) != value) {
-        badTable("a hash is not the hash of its name");
+        tsv::badTable("a hash is not the hash of its name");
     }
     return value;
-}
-
-template <typename Row, std::size_t N, typename Read>
-constexpr std::array<Row, N> readRows(std::string_view tsv, Read read) {
-    std::array<Row, N> rows{};
-    std::size_t i = 0;
-    forEachRow(tsv, [&](std::string_view line) { rows[i++] = read(line); });
-    return rows;
-}
-
-// Equal but for the case of ASCII letters.
-constexpr bool sameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-        };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 constexpr AmmoFrom ammoFrom(std::string_view text) {
@@ -201,7 +84,7 @@ constexpr AmmoFrom ammoFrom(std::string_view text) {
         return AmmoFrom::Sandbox;
     }
     if (text != "none") {
-        badTable("ammo_from is neither list, sandbox nor none");
+        tsv::badTable("ammo_from is neither list, sandbox nor none");
     }
     return AmmoFrom::None;
 }
@@ -209,50 +92,54 @@ constexpr AmmoFrom ammoFrom(std::string_view text) {
 }  // namespace detail
 
 inline constexpr auto kNatives =
-    detail::readRows<Native, detail::rowCount(tsv::natives)>(tsv::natives, [](std::string_view l) {
-        return Native{detail::column(l, 0), detail::hexNumber(detail::column(l, 1)),
-                      detail::column(l, 2), detail::column(l, 3)};
+    tsv::readRows<Native, tsv::rowCount(tables::natives)>(tables::natives, [](std::string_view l) {
+        tsv::requireColumns(l, 4);
+        return Native{tsv::column(l, 0), tsv::hexNumber(tsv::column(l, 1)), tsv::column(l, 2),
+                      tsv::column(l, 3)};
     });
 
-inline constexpr auto kAmmoTypes = detail::readRows<AmmoType, detail::rowCount(tsv::ammo_types)>(
-    tsv::ammo_types, [](std::string_view l) {
-        return AmmoType{detail::column(l, 0),
-                        detail::namedHash(detail::column(l, 0), detail::column(l, 1))};
+inline constexpr auto kAmmoTypes = tsv::readRows<AmmoType, tsv::rowCount(tables::ammo_types)>(
+    tables::ammo_types, [](std::string_view l) {
+        tsv::requireColumns(l, 2);
+        return AmmoType{tsv::column(l, 0), detail::namedHash(tsv::column(l, 0), tsv::column(l, 1))};
     });
 
 inline constexpr auto kWeapons =
-    detail::readRows<Weapon, detail::rowCount(tsv::weapons)>(tsv::weapons, [](std::string_view l) {
+    tsv::readRows<Weapon, tsv::rowCount(tables::weapons)>(tables::weapons, [](std::string_view l) {
+        tsv::requireColumns(l, 7);
         Weapon weapon;
-        weapon.name = detail::column(l, 0);
-        weapon.hash = detail::namedHash(weapon.name, detail::column(l, 1));
-        weapon.group = detail::orEmpty(detail::column(l, 2));
+        weapon.name = tsv::column(l, 0);
+        weapon.hash = detail::namedHash(weapon.name, tsv::column(l, 1));
+        weapon.group = tsv::orEmpty(tsv::column(l, 2));
         if (!weapon.group.empty()) {
-            weapon.groupHash = detail::namedHash(weapon.group, detail::column(l, 3));
+            weapon.groupHash = detail::namedHash(weapon.group, tsv::column(l, 3));
         }
-        weapon.added = detail::column(l, 4);
-        weapon.ammo = detail::orEmpty(detail::column(l, 5));
+        weapon.added = tsv::column(l, 4);
+        weapon.ammo = tsv::orEmpty(tsv::column(l, 5));
         weapon.ammoHash = weapon.ammo.empty() ? 0 : joaat(weapon.ammo);
-        weapon.ammoFrom = detail::ammoFrom(detail::column(l, 6));
+        weapon.ammoFrom = detail::ammoFrom(tsv::column(l, 6));
         if (weapon.ammo.empty() != (weapon.ammoFrom == AmmoFrom::None)) {
-            detail::badTable("a weapon has an ammunition type but none, or none but a source");
+            tsv::badTable("a weapon has an ammunition type but none, or none but a source");
         }
         return weapon;
     });
 
 inline constexpr auto kAttachPoints =
-    detail::readRows<AttachPoint, detail::rowCount(tsv::attach_points)>(
-        tsv::attach_points, [](std::string_view l) {
-            const std::string_view name = detail::column(l, 1);
+    tsv::readRows<AttachPoint, tsv::rowCount(tables::attach_points)>(
+        tables::attach_points, [](std::string_view l) {
+            tsv::requireColumns(l, 2);
+            const std::string_view name = tsv::column(l, 1);
             if (!name.starts_with(AttachPoint::kPrefix)) {
-                detail::badTable("an attach point's name does not begin WEAPON_ATTACH_POINT_");
+                tsv::badTable("an attach point's name does not begin WEAPON_ATTACH_POINT_");
             }
-            return AttachPoint{detail::integer(detail::column(l, 0)), name};
+            return AttachPoint{tsv::integer(tsv::column(l, 0)), name};
         });
 
 inline constexpr auto kPedConfigFlags =
-    detail::readRows<PedConfigFlag, detail::rowCount(tsv::ped_config_flags)>(
-        tsv::ped_config_flags, [](std::string_view l) {
-            return PedConfigFlag{detail::integer(detail::column(l, 0)), detail::column(l, 1)};
+    tsv::readRows<PedConfigFlag, tsv::rowCount(tables::ped_config_flags)>(
+        tables::ped_config_flags, [](std::string_view l) {
+            tsv::requireColumns(l, 2);
+            return PedConfigFlag{tsv::integer(tsv::column(l, 0)), tsv::column(l, 1)};
         });
 
 // Look-ups; null when the tables do not know it.
@@ -283,7 +170,7 @@ constexpr const AttachPoint* attachPoint(std::int32_t index) {
 // By its short name (PISTOL_R), in any letter case.
 constexpr const AttachPoint* attachPointNamed(std::string_view shortName) {
     for (const AttachPoint& known : kAttachPoints) {
-        if (detail::sameLetters(known.shortName(), shortName)) {
+        if (ascii::sameLetters(known.shortName(), shortName)) {
             return &known;
         }
     }
