@@ -34,21 +34,24 @@ Report checkInstall(const fs::path& given) {
         section.findings.push_back(
             {Level::Fix, std::string("there is no ") + kGameExecutable +
                              " here, nor one or two folders up: this is not the game folder. "
-                             "Put flintcache-check.exe beside " +
-                             kGameExecutable +
+                             "Put " +
+                             std::string(kCheckerFile) + " beside " + kGameExecutable +
                              " and start it there, or drag the game folder onto it."});
     } else {
         Section& section = report.section("Game folder: " + shown(game->path));
         if (game->levelsUp > 0) {
             section.findings.push_back(
-                {Level::Note, shown(folder) + " is a folder inside the game folder: what follows "
-                                              "is about the game folder"});
+                {Level::Ok, shown(folder) + " is a folder inside the game folder: what follows "
+                                            "is about the game folder"});
         }
         checkGameFolder(game->path, section);
         checkPlugin(game->path, section);
     }
     if (settingsFile.empty()) {
         settingsFile = (game ? game->path : folder) / kSettingsFileName;
+        if (!game && !fs::exists(settingsFile, error)) {
+            return report;  // no game, and no settings file to look into
+        }
     } else if (game && game->levelsUp > 0) {
         report.section("Settings file: " + shown(settingsFile))
             .findings.push_back({Level::Fix, std::string("it is not beside ") + kGameExecutable +

@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "checker/findings.h"
+#include "checker/zip_files.h"
 
 namespace checker {
 
 inline constexpr char kGameExecutable[] = "RDR2.exe";
 inline constexpr char kHostLibrary[] = "ScriptHookRDR2.dll";
-inline constexpr char kPluginFile[] = "flintcache.asi";
 
 // The game folder: the folder itself, or the one or two above it that hold
 // RDR2.exe (a zip unpacked into a folder of its own); nothing when none does.
@@ -23,7 +23,9 @@ std::optional<GameFolder> findGameFolder(const std::filesystem::path& folder);
 // RDR2.exe and ScriptHookRDR2.dll with their versions, and an ASI loader.
 void checkGameFolder(const std::filesystem::path& game, Section& section);
 
-// flintcache.asi beside RDR2.exe, and the copies a player may have made.
+// flintcache.asi beside RDR2.exe, the copies a player may have made (told
+// by their version resources, whatever their names), and the zip's other
+// files beside RDR2.exe.
 void checkPlugin(const std::filesystem::path& game, Section& section);
 
 // The settings file (given by the player, or the one beside RDR2.exe), its

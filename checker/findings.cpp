@@ -12,11 +12,11 @@ Section& Report::section(const std::string& heading) {
     return sections.back();
 }
 
-int Report::fixes() const {
+int Report::count(Level level) const {
     int count = 0;
     for (const Section& section : sections) {
         for (const Finding& finding : section.findings) {
-            count += finding.level == Level::Fix ? 1 : 0;
+            count += finding.level == level ? 1 : 0;
         }
     }
     return count;

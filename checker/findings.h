@@ -9,8 +9,8 @@ namespace checker {
 
 enum class Level {
     Ok,    // fine
-    Note,  // worth knowing; nothing to do unless it is not what the player wants
-    Fix,   // needs the player's attention
+    Note,  // flintcache will do what is written, but it may not be what the player meant
+    Fix,   // what is written is not what flintcache will do, or the install will not load
 };
 
 struct Finding {
@@ -28,7 +28,7 @@ struct Report {
 
     // The section with this heading, added at the end when there is none.
     Section& section(const std::string& heading);
-    int fixes() const;
+    int count(Level level) const;
 };
 
 }  // namespace checker

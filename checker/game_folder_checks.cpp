@@ -36,18 +36,18 @@ std::string versionOf(const fs::path& file) {
     return info ? info->fileVersion : "";
 }
 
-// A copy of flintcache under another name: its name begins with
-// "flintcache", or its version resource says what it was.
-bool isRenamedPlugin(const fs::path& file) {
-    const std::string name = lowerAscii(shown(file.filename()));
-    if (lowerAscii(shown(file.extension())) != ".asi" || name == kPluginFile) {
-        return false;
-    }
-    if (name.rfind("flintcache", 0) == 0) {
-        return true;
-    }
+const std::string kPlugin(kPluginFile);
+
+// flintcache under any name or ending: its version resource names it
+// flintcache.asi. The zip's other files, and any other program, name
+// themselves.
+bool isPlugin(const fs::path& file) {
     const auto info = versionInfo(file);
-    return info && lowerAscii(info->originalFilename) == kPluginFile;
+    return info && lowerAscii(info->originalFilename) == kPlugin;
+}
+
+bool endsInAsi(const fs::path& file) {
+    return lowerAscii(shown(file.extension())) == ".asi";
 }
 
 std::string folderShown(const fs::path& relative) {
@@ -64,16 +64,48 @@ std::vector<fs::path> pluginsBelow(const fs::path& game) {
                         [&first](const char* name) { return sameFileName(first, name); })) {
             continue;
         }
-        if (isFile(first / kPluginFile)) {
+        if (isFile(first / kPlugin)) {
             found.push_back(first.filename());
         }
         for (const fs::path& second : entriesOf(first)) {
-            if (isFolder(second) && isFile(second / kPluginFile)) {
+            if (isFolder(second) && isFile(second / kPlugin)) {
                 found.push_back(first.filename() / second.filename());
             }
         }
     }
     return found;
+}
+
+// No copy of flintcache where an ASI loader may find it: one or two folders
+// down, or none at all (told unless `tellNone` is false).
+void pluginMissing(const fs::path& game, bool tellNone, Section& section) {
+    const std::vector<fs::path> below = pluginsBelow(game);
+    for (const fs::path& folder : below) {
+        const bool twoDown = folder.has_parent_path();
+        section.findings.push_back(
+            {Level::Fix, kPlugin + " is in " + folderShown(folder) + ", not beside " +
+                             kGameExecutable + ": ASI loaders do not look there. Move it" +
+                             (twoDown ? " two folders" : " one folder") + " up, into " +
+                             shown(game) + " (the zip's files all belong beside " +
+                             kGameExecutable + ")."});
+    }
+    if (below.empty() && tellNone) {
+        section.findings.push_back({Level::Fix, std::string("no ") + kPlugin + " beside " +
+                                                    kGameExecutable +
+                                                    ": copy it there from the zip."});
+    }
+}
+
+// The zip's files beside RDR2.exe, with what each is; the plug-in and the
+// settings file have lines of their own.
+void listZipFiles(const fs::path& game, Section& section) {
+    for (const ZipFile& file : kZipFiles) {
+        if (file.name != kPluginFile && file.name != kSettingsFileName &&
+            isFile(game / file.name)) {
+            section.findings.push_back(
+                {Level::Ok, std::string(file.name) + ": " + std::string(file.what)});
+        }
+    }
 }
 
 }  // namespace
@@ -130,36 +162,49 @@ void checkGameFolder(const fs::path& game, Section& section) {
 }
 
 void checkPlugin(const fs::path& game, Section& section) {
-    const bool beside = isFile(game / kPluginFile);
-    std::vector<fs::path> renamed;      // in the game folder, under another name
+    const bool there = isFile(game / kPlugin);
+    const auto info = there ? versionInfo(game / kPlugin) : std::nullopt;
+    // A flintcache.asi that names itself otherwise is another program.
+    const bool foreign =
+        info && !info->originalFilename.empty() && lowerAscii(info->originalFilename) != kPlugin;
+    const bool beside = there && !foreign;
+    std::vector<fs::path> renamed;      // in the game folder, ending in .asi
+    std::vector<fs::path> notLoaded;    // in the game folder, with another ending
     std::vector<fs::path> inLoaderDir;  // relative to the game folder
     for (const fs::path& entry : entriesOf(game)) {
-        if (isFile(entry) && isRenamedPlugin(entry)) {
-            renamed.push_back(entry.filename());
+        if (isFile(entry) && !sameFileName(entry, kPlugin) && isPlugin(entry)) {
+            (endsInAsi(entry) ? renamed : notLoaded).push_back(entry.filename());
         }
         const bool loaderFolder =
             std::any_of(kLoaderFolders.begin(), kLoaderFolders.end(),
                         [&entry](const char* name) { return sameFileName(entry, name); });
         if (loaderFolder && isFolder(entry)) {
             for (const fs::path& file : entriesOf(entry)) {
-                if (isFile(file) && (sameFileName(file, kPluginFile) || isRenamedPlugin(file))) {
+                if (isFile(file) &&
+                    (sameFileName(file, kPlugin) || (endsInAsi(file) && isPlugin(file)))) {
                     inLoaderDir.push_back(entry.filename() / file.filename());
                 }
             }
         }
     }
 
-    if (beside) {
-        const std::string version = versionOf(game / kPluginFile);
+    if (foreign) {
+        section.findings.push_back(
+            {Level::Fix, kPlugin + " beside " + kGameExecutable +
+                             " is not flintcache: its version resource names it " +
+                             info->originalFilename + ". Copy " + kPlugin +
+                             " from flintcache's zip there in its place."});
+    } else if (beside) {
+        const std::string version = info ? info->fileVersion : "";
         if (version.empty() || version.rfind(FLINTCACHE_VERSION ".", 0) == 0) {
-            section.findings.push_back({Level::Ok, std::string(kPluginFile) +
-                                                       (version.empty() ? "" : " " + version) +
-                                                       " beside " + kGameExecutable});
+            section.findings.push_back(
+                {Level::Ok,
+                 kPlugin + (version.empty() ? "" : " " + version) + " beside " + kGameExecutable});
         } else {
             section.findings.push_back(
-                {Level::Note, std::string(kPluginFile) + " " + version + " beside " +
-                                  kGameExecutable + ": this checker is for version " +
-                                  FLINTCACHE_VERSION + ", so what it says may not fit"});
+                {Level::Note, kPlugin + " " + version + " beside " + kGameExecutable +
+                                  ": this checker is for version " + FLINTCACHE_VERSION +
+                                  ", so what it says may not fit"});
         }
     }
     // The game loads every .asi file beside RDR2.exe: the first copy under
@@ -171,8 +216,7 @@ void checkPlugin(const fs::path& game, Section& section) {
                 {Level::Note, name +
                                   " is flintcache under another name, and the game loads it "
                                   "all the same. Renaming it to " +
-                                  kPluginFile +
-                                  " keeps a later update from adding a second copy."});
+                                  kPlugin + " keeps a later update from adding a second copy."});
         } else {
             section.findings.push_back(
                 {Level::Fix, name +
@@ -183,39 +227,38 @@ void checkPlugin(const fs::path& game, Section& section) {
                                  name + "."});
         }
     }
-    for (const fs::path& copy : inLoaderDir) {
-        const std::string folder = folderShown(copy.parent_path());
-        if (beside || !renamed.empty()) {
+    // A copy with another ending is never loaded.
+    const bool loaded = beside || !renamed.empty();
+    for (std::size_t i = 0; i < notLoaded.size(); ++i) {
+        const std::string name = shown(notLoaded[i]);
+        if (!loaded && i == 0) {
             section.findings.push_back(
-                {Level::Fix, shown(copy) + " is a second copy: an ASI loader that also looks in " +
-                                 folder + " loads flintcache twice. Delete one of them."});
+                {Level::Fix, name +
+                                 " is flintcache, but ASI loaders load only files ending in "
+                                 ".asi, so the game does not load it. Rename it to " +
+                                 kPlugin + "."});
         } else {
             section.findings.push_back(
-                {Level::Note, shown(copy) + ": only ASI loaders that look in " + folder +
-                                  " load it from there. If flintcache does nothing in the game, "
-                                  "move it beside " +
-                                  kGameExecutable + ". Its settings file belongs beside " +
-                                  kGameExecutable + " either way."});
+                {Level::Note, name + " is a copy of flintcache that the game does not load (ASI "
+                                     "loaders load only files ending in .asi): delete it."});
         }
     }
-    if (beside || !renamed.empty() || !inLoaderDir.empty()) {
-        return;
-    }
-    const std::vector<fs::path> below = pluginsBelow(game);
-    for (const fs::path& folder : below) {
-        const bool twoDown = folder.has_parent_path();
+    for (const fs::path& copy : inLoaderDir) {
+        const std::string folder = folderShown(copy.parent_path());
         section.findings.push_back(
-            {Level::Fix,
-             std::string(kPluginFile) + " is in " + folderShown(folder) + ", not beside " +
-                 kGameExecutable + ": ASI loaders do not look there. Move it" +
-                 (twoDown ? " two folders" : " one folder") + " up, into " + shown(game) +
-                 " (the zip's files all belong beside " + kGameExecutable + ")."});
+            loaded ? Finding{Level::Fix,
+                             shown(copy) + " is a second copy: an ASI loader that also looks in " +
+                                 folder + " loads flintcache twice. Delete one of them."}
+                   : Finding{Level::Fix, shown(copy) + " is not beside " + kGameExecutable +
+                                             ", where the zip's files belong: only some ASI "
+                                             "loaders look in " +
+                                             folder + ". Move it one folder up, into " +
+                                             shown(game) + "."});
     }
-    if (below.empty()) {
-        section.findings.push_back({Level::Fix, std::string("no ") + kPluginFile + " beside " +
-                                                    kGameExecutable +
-                                                    ": copy it there from the zip."});
+    if (!loaded && notLoaded.empty() && inLoaderDir.empty()) {
+        pluginMissing(game, !foreign, section);
     }
+    listZipFiles(game, section);
 }
 
 }  // namespace checker

@@ -5,8 +5,8 @@
 //   flintcache-check FOLDER          a game folder
 //   flintcache-check FILE            a settings file (and the folder it is in)
 //
-// Exit code: 0 when flintcache will run as set, 1 when something needs the
-// player's attention, 2 for a usage error.
+// Exit code: 1 exactly when a line is marked FIX, 0 otherwise; 2 for a usage
+// error (a second argument, or a path that does not exist).
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -25,7 +25,7 @@ constexpr char kUsage[] =
     "usage: flintcache-check [FOLDER | SETTINGS-FILE]\n"
     "Looks at a game folder for flintcache (the folder this program is in, if none is given)\n"
     "and tells what flintcache will do with it; changes nothing.\n"
-    "Exit code: 0 all is as set, 1 something needs your attention, 2 usage error.\n";
+    "Exit code: 1 when a line is marked FIX, 0 otherwise; 2 for a usage error.\n";
 
 int run(const std::vector<fs::path>& args) {
     if (args.size() > 1) {

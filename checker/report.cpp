@@ -14,18 +14,27 @@ std::string printed(const Report& report) {
             out += std::string("  ") + mark + "  " + finding.text + "\n";
         }
     }
-    const int fixes = report.fixes();
+    const int fixes = report.count(Level::Fix);
+    const int notes = report.count(Level::Note);
+    const auto lines = [](int count, const char* mark) {
+        return std::to_string(count) + (count == 1 ? " line is" : " lines are") + " marked " + mark;
+    };
+    out += "\n";
     if (fixes == 0) {
-        out += "\nNothing needs your attention: flintcache will run as set here.\n";
+        out += "Nothing needs your attention: flintcache will run as set here.";
     } else {
-        out += "\n" + std::to_string(fixes) + (fixes == 1 ? " thing needs" : " things need") +
-               " your attention: the lines marked FIX.\n";
+        out += lines(fixes, "FIX") + ": flintcache will not run as set here until you do what " +
+               (fixes == 1 ? "it says." : "they say.");
     }
-    return out;
+    if (notes > 0) {
+        out += " " + lines(notes, "note") + ": nothing to do unless what " +
+               (notes == 1 ? "it says is" : "they say is") + " not what you meant.";
+    }
+    return out + "\n";
 }
 
 int exitCode(const Report& report) {
-    return report.fixes() == 0 ? 0 : 1;
+    return report.count(Level::Fix) == 0 ? 0 : 1;
 }
 
 }  // namespace checker

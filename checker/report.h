@@ -8,10 +8,10 @@
 namespace checker {
 
 // Every finding on a line of its own, marked ok, note or FIX, and a closing
-// line that says whether anything needs the player's attention.
+// line that counts the lines marked FIX and note.
 std::string printed(const Report& report);
 
-// 0 when flintcache will run as set, 1 when something needs attention.
+// 1 exactly when a line is marked FIX, 0 otherwise.
 int exitCode(const Report& report);
 
 }  // namespace checker

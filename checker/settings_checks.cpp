@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,13 +52,14 @@ std::vector<std::string> lineNumbers(const std::vector<IniLine>& lines,
 std::string numberProblem(const NumberText& number) {
     switch (number.problem) {
         case Problem::Empty:
-            return "has no value after its =";
+            return "has no value after its =: write the number after it";
         case Problem::TooLong:
-            return "has a value longer than " + std::to_string(kLongestValue) + " characters";
+            return "has a value longer than " + std::to_string(kLongestValue) +
+                   " characters: write the number alone";
         case Problem::HexPrefixAlone:
-            return "has 0x with no digits after it";
+            return "has 0x with no digits after it: write the number's digits after 0x";
         case Problem::DecimalPoint:
-            return "has a decimal point: flintcache takes whole numbers only";
+            return "has a decimal point: flintcache takes whole numbers only, so write one";
         case Problem::TextAfter:
             return "has text after the number (" +
                    quoted(number.after.substr(number.after.find_first_not_of(" \t"))) +
@@ -70,24 +73,39 @@ std::string numberProblem(const NumberText& number) {
     return "";
 }
 
+// A hot-key's key written by name: the code to write instead.
+std::string keyByName(const SettingSpec& spec, const std::string& value) {
+    const auto code = keyCodeNamed(value);
+    if (spec.fallback != Fallback::Held || !code) {
+        return "";
+    }
+    return "holds a key's name, not its number: " + keyName(*code) + " is " +
+           std::to_string(*code) + ", so write " + spec.name + " = " + std::to_string(*code);
+}
+
 // Why a setting has its fallback although the file is there.
 std::string whyFallback(const SettingsInspection& inspection, const SettingExplained& setting,
                         const SettingSpec& spec) {
     const SettingsText& text = inspection.text;
     if (!setting.entries.empty()) {
-        return lineShown(text.lines[setting.entries.back()]) + ", " + numberProblem(setting.number);
+        const IniLine& line = text.lines[setting.entries.back()];
+        const std::string byName =
+            setting.number.problem == Problem::NoNumber ? keyByName(spec, line.value) : "";
+        return lineShown(line) + ", " + (byName.empty() ? numberProblem(setting.number) : byName);
     }
     if (!setting.afterNul.empty()) {
         return "line " + std::to_string(text.afterNul[setting.afterNul.front()].number) +
                " sets it after the NUL byte on line " + std::to_string(text.nulLine) +
-               ", where flintcache stops reading";
+               ", where flintcache stops reading: remove the NUL byte";
     }
     if (!setting.elsewhere.empty()) {
         const IniLine& line = text.lines[setting.elsewhere.front()];
         if (line.brokenHeader > 0) {
             return lineShown(line) + ", comes after the [ without ] on line " +
                    std::to_string(line.brokenHeader) +
-                   ", and flintcache reads nothing from there up to the next section header";
+                   ", and flintcache reads nothing from there up to the next section header: "
+                   "end line " +
+                   std::to_string(line.brokenHeader) + " with ]";
         }
         if (!line.underSection) {
             return lineShown(line) +
@@ -96,7 +114,8 @@ std::string whyFallback(const SettingsInspection& inspection, const SettingExpla
                    sectionShown(spec.section);
         }
         return lineShown(line) + ", is under " + sectionShown(line.section) +
-               ", but flintcache reads " + spec.name + " only under " + sectionShown(spec.section);
+               ", but flintcache reads " + spec.name + " only under " + sectionShown(spec.section) +
+               ": move it there";
     }
     if (!setting.sectionFound) {
         return "the file has no " + sectionShown(spec.section) + " section: add one, with " +
@@ -106,19 +125,24 @@ std::string whyFallback(const SettingsInspection& inspection, const SettingExpla
            ": add it there";
 }
 
-void describeSetting(const SettingsInspection& inspection, std::size_t index, Section& section) {
+// `fileRead`: flintcache reads the file at all.
+void describeSetting(const SettingsInspection& inspection, bool fileRead, std::size_t index,
+                     Section& section) {
     const SettingSpec& spec = kSettingSpecs[index];
     const SettingExplained& setting = inspection.settings[index];
-    const std::string value = withKeyName(spec, setting.read.value);
     // When the file as a whole is not read, the line about the file says why.
-    if (inspection.state != State::Read || inspection.text.utf16) {
-        section.findings.push_back(
-            {inspection.state == State::Missing ? Level::Ok : Level::Note,
-             value + ", the built-in value" +
-                 (inspection.state == State::Missing ? " (no settings file)"
-                                                     : " (the settings file is not read)")});
+    if (inspection.state == State::Missing) {
+        section.findings.push_back({Level::Ok, withKeyName(spec, spec.builtIn) +
+                                                   ", the built-in value (no settings file)"});
         return;
     }
+    if (!fileRead) {
+        section.findings.push_back({Level::Fix, withKeyName(spec, spec.builtIn) +
+                                                    ", the built-in value: flintcache does not "
+                                                    "read the settings file (see above)."});
+        return;
+    }
+    const std::string value = withKeyName(spec, setting.read.value);
     if (!setting.read.fromFile) {
         section.findings.push_back({Level::Fix, value + ", the built-in value: " +
                                                     whyFallback(inspection, setting, spec) + "."});
@@ -132,7 +156,9 @@ void describeSetting(const SettingsInspection& inspection, std::size_t index, Se
         level = Level::Fix;
         text += ": " + quoted(line.value) +
                 " is beyond the range of a 32-bit number, so flintcache takes the nearest one it "
-                "can hold";
+                "can hold. Write one from " +
+                std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+                std::to_string(std::numeric_limits<std::int32_t>::max());
     }
     if (setting.entries.size() > 1) {
         level = Level::Fix;
@@ -144,41 +170,41 @@ void describeSetting(const SettingsInspection& inspection, std::size_t index, Se
 }
 
 // Values that flintcache takes as they are, but that a player hardly means.
-void secondLook(const SettingsInspection& inspection, Section& section) {
-    const std::int32_t ammoMin = inspection.settings[0].read.value;
-    const std::int32_t ammoMax = inspection.settings[1].read.value;
-    const std::int32_t key1 = inspection.settings[2].read.value;
-    const std::int32_t key2 = inspection.settings[3].read.value;
+void secondLook(const std::array<std::int32_t, kSettingSpecs.size()>& values, Section& section) {
+    const std::int32_t ammoMin = values[0];
+    const std::int32_t ammoMax = values[1];
+    const std::int32_t key1 = values[2];
+    const std::int32_t key2 = values[3];
     if (ammoMin > ammoMax) {
         section.findings.push_back(
-            {Level::Fix, "AmmoMin (" + std::to_string(ammoMin) + ") is above AmmoMax (" +
-                             std::to_string(ammoMax) +
-                             "): flintcache hands both to the game's random draw as they are, "
-                             "and what the game draws then is not known. Swap them if you meant " +
-                             std::to_string(ammoMax) + " to " + std::to_string(ammoMin) + "."});
+            {Level::Note, "AmmoMin (" + std::to_string(ammoMin) + ") is above AmmoMax (" +
+                              std::to_string(ammoMax) +
+                              "): flintcache hands both to the game's random draw as they are, "
+                              "and what the game draws then is not known. Swap them if you meant " +
+                              std::to_string(ammoMax) + " to " + std::to_string(ammoMin) + "."});
     }
     for (std::size_t i = 0; i < 2; ++i) {
-        const std::int32_t amount = inspection.settings[i].read.value;
+        const std::int32_t amount = values[i];
         if (amount < 0) {
             section.findings.push_back(
-                {Level::Fix, std::string(kSettingSpecs[i].name) + " is negative (" +
-                                 std::to_string(amount) +
-                                 "): flintcache passes it on as it is, so a ped's supply may be "
-                                 "drawn below zero. Use 0 or more."});
+                {Level::Note, std::string(kSettingSpecs[i].name) + " is negative (" +
+                                  std::to_string(amount) +
+                                  "): flintcache passes it on as it is, so a ped's supply may be "
+                                  "drawn below zero. Use 0 or more."});
         }
     }
     if (key1 == key2) {
         section.findings.push_back(
-            {Level::Fix, "DropKey1 and DropKey2 are the same key (" + std::to_string(key1) +
-                             "): the hot-key is then that one key alone. Choose two keys."});
+            {Level::Note, "DropKey1 and DropKey2 are the same key (" + std::to_string(key1) +
+                              "): the hot-key is then that one key alone. Choose two keys."});
     }
     for (std::size_t i = 2; i < 4; ++i) {
-        const std::int32_t code = inspection.settings[i].read.value;
+        const std::int32_t code = values[i];
         if (!isKeyCode(code)) {
             section.findings.push_back(
-                {Level::Fix, std::string(kSettingSpecs[i].name) + " = " + std::to_string(code) +
-                                 " is no Windows key code (those run from 1 to 254), so the "
-                                 "hot-key cannot work. Pick one from the list in the file."});
+                {Level::Note, std::string(kSettingSpecs[i].name) + " = " + std::to_string(code) +
+                                  " is no Windows key code (those run from 1 to 254), so the "
+                                  "hot-key cannot work. Pick one from the list in the file."});
         }
     }
 }
@@ -205,11 +231,15 @@ std::vector<std::string> keyNamesIn(const std::string& section) {
     return names;
 }
 
+// What to do with a line flintcache passes over that is no near miss.
+constexpr char kDeleteOrComment[] = " Delete it, or put a ; in front to make it a comment.";
+
+// " Did you mean ...?", or `otherwise` when no name is near.
 std::string didYouMean(const std::string& typed, const std::vector<std::string>& candidates,
-                       bool asSection) {
+                       bool asSection, const char* otherwise) {
     std::vector<std::string> near = nearNames(typed, candidates);
     if (near.empty()) {
-        return "";
+        return otherwise;
     }
     if (asSection) {
         std::transform(near.begin(), near.end(), near.begin(), sectionShown);
@@ -243,7 +273,9 @@ void ignoredLines(const SettingsInspection& inspection, Section& section) {
                         {Level::Fix, shownLine + ": flintcache reads only " + listed(readSections) +
                                          ", so it passes over this section and what is under "
                                          "it." +
-                                         didYouMean(line.section, sectionNames(), true)});
+                                         didYouMean(line.section, sectionNames(), true,
+                                                    " Delete them, or put a ; in front of each "
+                                                    "of those lines.")});
                 }
                 break;
             case IniLine::Kind::Entry:
@@ -257,16 +289,18 @@ void ignoredLines(const SettingsInspection& inspection, Section& section) {
                 }
                 if (!line.underSection) {
                     section.findings.push_back(
-                        {Level::Fix, shownLine +
-                                         ": it is above the first section header, where "
-                                         "flintcache reads nothing." +
-                                         didYouMean(line.key, keyNamesIn(""), false)});
+                        {Level::Fix,
+                         shownLine +
+                             ": it is above the first section header, where "
+                             "flintcache reads nothing." +
+                             didYouMean(line.key, keyNamesIn(""), false, kDeleteOrComment)});
                 } else if (isSettingsSection(line.section)) {
                     section.findings.push_back(
                         {Level::Fix, shownLine + ": flintcache reads no " + quoted(line.key) +
                                          " under " + sectionShown(line.section) +
                                          ", so it passes over this line." +
-                                         didYouMean(line.key, keyNamesIn(line.section), false)});
+                                         didYouMean(line.key, keyNamesIn(line.section), false,
+                                                    kDeleteOrComment)});
                 }
                 break;
             case IniLine::Kind::NoEquals:
@@ -276,8 +310,9 @@ void ignoredLines(const SettingsInspection& inspection, Section& section) {
                 break;
             case IniLine::Kind::NoName:
                 section.findings.push_back(
-                    {Level::Fix,
-                     shownLine + ": nothing comes before its =, so flintcache passes over it."});
+                    {Level::Fix, shownLine +
+                                     ": nothing comes before its =, so flintcache passes over it." +
+                                     kDeleteOrComment});
                 break;
             case IniLine::Kind::UnclosedSection:
                 section.findings.push_back(
@@ -311,17 +346,37 @@ bool isNearMissName(const std::string& lowerName) {
            editDistance(lowerName, kSettingsFileName) <= 2;
 }
 
-void checkFileName(const fs::path& folder, const fs::path& file, bool fileThere, Section& section) {
+// The temporary names taken in the folder: kvr.flintcache.~00 to ~09.
+std::vector<std::string> leftoversIn(const fs::path& folder) {
     std::vector<std::string> leftovers;
+    for (const fs::path& entry : entriesOf(folder)) {
+        const std::string name = shown(entry.filename());
+        if (isLeftoverName(lowerAscii(name))) {
+            leftovers.push_back(name);
+        }
+    }
+    return leftovers;
+}
+
+bool allTemporaryNamesTaken(const std::vector<std::string>& leftovers) {
+    std::set<char> numbers;
+    for (const std::string& name : leftovers) {
+        numbers.insert(name.back());
+    }
+    return static_cast<int>(numbers.size()) == kTemporaryNames;
+}
+
+// Files whose names are near the settings file's, and leftovers of a first
+// start cut short, unless the line about a missing file tells of them.
+void checkFileName(const fs::path& folder, const fs::path& file, bool leftoversTold, bool fileThere,
+                   Section& section) {
     for (const fs::path& entry : entriesOf(folder)) {
         const std::string name = shown(entry.filename());
         const std::string lowerName = lowerAscii(name);
         if (sameFileName(entry, shown(file.filename())) || lowerName == kSettingsFileName) {
             continue;
         }
-        if (isLeftoverName(lowerName)) {
-            leftovers.push_back(name);
-        } else if (isNearMissName(lowerName)) {
+        if (!isLeftoverName(lowerName) && isNearMissName(lowerName)) {
             section.findings.push_back(
                 {Level::Fix,
                  name + " is not read: flintcache reads only a file named exactly " +
@@ -333,21 +388,83 @@ void checkFileName(const fs::path& folder, const fs::path& file, bool fileThere,
                                       "name extensions is on).")});
         }
     }
-    if (!leftovers.empty()) {
-        const bool allTaken = static_cast<int>(leftovers.size()) == kTemporaryNames && !fileThere;
+    const std::vector<std::string> leftovers = leftoversIn(folder);
+    if (!leftovers.empty() && !leftoversTold) {
         section.findings.push_back(
-            {Level::Fix, listed(leftovers) + (leftovers.size() == 1 ? " is" : " are") +
-                             " left over from a first start that was cut short while it wrote "
-                             "the default file" +
-                             (allTaken ? "; with all ten names taken, flintcache cannot write "
-                                         "one until they are gone"
-                                       : "") +
-                             ": delete " + (leftovers.size() == 1 ? "it." : "them.")});
+            {Level::Note, listed(leftovers) + (leftovers.size() == 1 ? " is" : " are") +
+                              " left over from a first start that was cut short while it wrote "
+                              "the default file: delete " +
+                              (leftovers.size() == 1 ? "it." : "them.")});
     }
 }
 
 std::size_t pathUnits(const fs::path& path) {
     return path.native().size();  // UTF-16 units on Windows
+}
+
+// The file itself, when its path fits: whether flintcache reads it, or
+// writes it. True when the leftovers are told here.
+bool describeFile(const SettingsInspection& inspection, const fs::path& folder,
+                  const std::vector<std::string>& leftovers, Section& section) {
+    switch (inspection.state) {
+        case State::Missing:
+            if (!folderTakesNewFiles(folder)) {
+                section.findings.push_back(
+                    {Level::Fix,
+                     std::string("not there, and the game may not write to this folder, so "
+                                 "flintcache writes none and uses the built-in values below. "
+                                 "Copy the ") +
+                         kSettingsFileName + " from the zip here."});
+            } else if (allTemporaryNamesTaken(leftovers)) {
+                std::string last = kTemporaryFileName;
+                last.back() = static_cast<char>('0' + kTemporaryNames - 1);
+                section.findings.push_back(
+                    {Level::Fix, "not there, and all " + std::to_string(kTemporaryNames) +
+                                     " names that flintcache first writes it under, " +
+                                     kTemporaryFileName + " to " + last +
+                                     ", are taken by files left over from first starts that were "
+                                     "cut short, so it writes none and uses the built-in values "
+                                     "below. Delete those files."});
+                return true;
+            } else {
+                section.findings.push_back(
+                    {Level::Ok,
+                     "not there yet: flintcache writes the default file at its first "
+                     "start, and uses the built-in values below"});
+            }
+            break;
+        case State::Folder:
+            section.findings.push_back(
+                {Level::Fix, std::string(kSettingsFileName) +
+                                 " here is a folder, not a file: flintcache uses the built-in "
+                                 "values. Remove or rename the folder."});
+            break;
+        case State::Unreadable:
+            section.findings.push_back(
+                {Level::Fix,
+                 "it is there but cannot be read (another program keeps it open, or "
+                 "this user may not read it): flintcache leaves it alone and uses "
+                 "the built-in values. Close the program that holds it, or check "
+                 "the file's permissions."});
+            break;
+        case State::Read:
+            if (inspection.text.utf16) {
+                section.findings.push_back(
+                    {Level::Fix,
+                     "it is saved as UTF-16 (\"Unicode\"), which flintcache cannot "
+                     "read, so it uses the built-in values. Save it again as ANSI or "
+                     "UTF-8 (Notepad: File, Save as, Encoding)."});
+            } else if (inspection.text.nulLine > 0) {
+                section.findings.push_back(
+                    {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
+                                     " holds a NUL byte, and flintcache reads nothing after it. "
+                                     "Remove it (an editor may show it as a blank or a box)."});
+            } else {
+                section.findings.push_back({Level::Ok, "it is there, and flintcache can read it"});
+            }
+            break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -359,12 +476,14 @@ void checkSettings(const fs::path& folder, const fs::path& file, Report& report)
         fileSection.findings.push_back(
             {Level::Fix, std::string("flintcache reads only a file named ") + kSettingsFileName +
                              " beside " + kGameExecutable +
-                             ": this one is read below as if it "
-                             "were named so"});
+                             ": this one is read below as if it were named so. Name it so, "
+                             "beside " +
+                             kGameExecutable + ", for flintcache to read it."});
     }
     const std::size_t folderLength = pathUnits(folder / "");
     const std::size_t longest = kMaxPath - 1;
-    if (settingsPathFits(folderLength)) {
+    const bool fits = settingsPathFits(folderLength);
+    if (fits) {
         fileSection.findings.push_back(
             {Level::Ok, "its path is " +
                             std::to_string(folderLength + sizeof kSettingsFileName - 1) +
@@ -378,64 +497,22 @@ void checkSettings(const fs::path& folder, const fs::path& file, Report& report)
                              " that flintcache can use: it touches no file there and uses the "
                              "built-in values. Move the game to a folder with a shorter path."});
     }
-    switch (inspection.state) {
-        case State::Missing:
-            if (folderTakesNewFiles(folder)) {
-                fileSection.findings.push_back(
-                    {Level::Ok,
-                     "not there yet: flintcache writes the default file at its first "
-                     "start, and uses the built-in values below"});
-            } else {
-                fileSection.findings.push_back(
-                    {Level::Note,
-                     std::string("not there, and the game may not write to this folder, so "
-                                 "flintcache writes none and uses the built-in values below. To "
-                                 "change them, copy the ") +
-                         kSettingsFileName + " from the zip here."});
-            }
-            break;
-        case State::Folder:
-            fileSection.findings.push_back(
-                {Level::Fix, std::string(kSettingsFileName) +
-                                 " here is a folder, not a file: flintcache uses the built-in "
-                                 "values. Remove or rename the folder."});
-            break;
-        case State::Unreadable:
-            fileSection.findings.push_back(
-                {Level::Fix,
-                 "it is there but cannot be read (another program keeps it open, or "
-                 "this user may not read it): flintcache leaves it alone and uses "
-                 "the built-in values. Close the program that holds it, or check "
-                 "the file's permissions."});
-            break;
-        case State::Read:
-            if (inspection.text.utf16) {
-                fileSection.findings.push_back(
-                    {Level::Fix,
-                     "it is saved as UTF-16 (\"Unicode\"), which flintcache cannot "
-                     "read, so it uses the built-in values. Save it again as ANSI or "
-                     "UTF-8 (Notepad: File, Save as, Encoding)."});
-            } else if (inspection.text.nulLine > 0) {
-                fileSection.findings.push_back(
-                    {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
-                                     " holds a NUL byte, and flintcache reads nothing after it. "
-                                     "Remove it (an editor may show it as a blank or a box)."});
-            } else {
-                fileSection.findings.push_back(
-                    {Level::Ok, "it is there, and flintcache can read it"});
-            }
-            break;
-    }
-    checkFileName(folder, file, inspection.state != State::Missing, fileSection);
-    if (inspection.state == State::Read && !inspection.text.utf16) {
+    const std::vector<std::string> leftovers = leftoversIn(folder);
+    // Beyond the longest path, the line about the path says it all.
+    const bool leftoversTold = fits && describeFile(inspection, folder, leftovers, fileSection);
+    checkFileName(folder, file, leftoversTold, inspection.state != State::Missing, fileSection);
+    const bool fileRead = fits && inspection.state == State::Read && !inspection.text.utf16;
+    if (fileRead) {
         ignoredLines(inspection, fileSection);
     }
 
     Section& values = report.section("The four settings");
+    std::array<std::int32_t, kSettingSpecs.size()> used{};
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
-        describeSetting(inspection, i, values);
+        describeSetting(inspection, fileRead, i, values);
+        used[i] = fileRead ? inspection.settings[i].read.value : kSettingSpecs[i].builtIn;
     }
-    secondLook(inspection, values);
+    secondLook(used, values);
 }
 
 }  // namespace checker

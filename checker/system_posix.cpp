@@ -1,11 +1,12 @@
-// The checker's core built for Linux, for its tests: no version resources
-// and no console of its own.
+// The checker's core built for Linux, for its tests: version resources read
+// from the files' bytes, and no console of its own.
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
 
 #include "checker/system.h"
+#include "checker/version_resource.h"
 
 namespace checker {
 
@@ -14,8 +15,8 @@ std::filesystem::path programFolder() {
     return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
 }
 
-std::optional<VersionInfo> versionInfo(const std::filesystem::path&) {
-    return std::nullopt;
+std::optional<VersionInfo> versionInfo(const std::filesystem::path& file) {
+    return versionResourceOf(file);
 }
 
 bool folderTakesNewFiles(const std::filesystem::path& folder) {

@@ -2,30 +2,39 @@
 // check makes: stand-ins for RDR2.exe and ScriptHookRDR2.dll with version
 // resources, an ASI loader's file and the real flintcache.asi. A table of
 // the mistakes players make, each with the line the checker must print and
-// its exit code.
+// its exit code; the README's sample report, from a real run; and the
+// version resources as Windows reads them and as the Linux build does.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "checker/system.h"
+#include "checker/version_resource.h"
 #include "testhost/plugin_session.h"
 #include "testhost/windows_files.h"
+#include "tests/pe_file.h"
 
 namespace {
 
 using testhost::ProgramRun;
 
 const std::wstring kChecker = L"flintcache-check.exe";
-const std::string kFine = "Nothing needs your attention: flintcache will run as set here.";
 
 // A game folder with everything in its place and no settings file yet.
 class GameFolder {
   public:
     explicit GameFolder(const std::wstring& name = L"Red Dead Redemption 2")
-        : top_(testhost::makeTemporaryFolder()), path_(top_ + name + L"\\") {
+        : GameFolder(testhost::makeTemporaryFolder(), name) {}
+    // In a folder of its own, `top`, which ends in a backslash.
+    GameFolder(const std::wstring& top, const std::wstring& name)
+        : top_(top), path_(top_ + name + L"\\") {
+        CreateDirectoryW(top_.c_str(), nullptr);
         CreateDirectoryW(path_.c_str(), nullptr);
         const std::wstring build = testhost::executableFolder();
         copy(build + L"stand-ins\\RDR2.exe", L"RDR2.exe");
@@ -150,14 +159,23 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"renamed_copy_by_its_version_resource",
                 [](const GameFolder& game) { game.move(L"flintcache.asi", L"ammo.asi"); }, L"",
                 "  note  ammo.asi is flintcache under another name", 0},
+        Mistake{"renamed_to_another_ending",
+                [](const GameFolder& game) { game.move(L"flintcache.asi", L"flintcache.dll"); },
+                L"",
+                "  FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in "
+                ".asi, so the game does not load it. Rename it to flintcache.asi.",
+                1},
+        Mistake{"the_checker_is_not_the_plug_in",
+                [](const GameFolder& game) { game.remove(L"flintcache.asi"); }, L"",
+                "  FIX   no flintcache.asi beside RDR2.exe: copy it there from the zip.", 1},
         Mistake{"in_scripts_only",
                 [](const GameFolder& game) {
                     game.move(L"flintcache.asi", L"scripts\\flintcache.asi");
                 },
                 L"",
-                "  note  scripts\\flintcache.asi: only ASI loaders that look in scripts\\ load it "
-                "from there",
-                0},
+                "  FIX   scripts\\flintcache.asi is not beside RDR2.exe, where the zip's files "
+                "belong: only some ASI loaders look in scripts\\. Move it one folder up",
+                1},
         Mistake{"no_asi_loader", [](const GameFolder& game) { game.remove(L"dinput8.dll"); }, L"",
                 "  FIX   no ASI loader", 1},
         Mistake{"another_asi_loader",
@@ -168,13 +186,32 @@ INSTANTIATE_TEST_SUITE_P(
                     game.write(L"kvr.flintcache.ini", defaultSettings());
                     game.write(L"kvr.flintcache.~00", "[Settings]\r\nAmm");
                 },
-                L"", "  FIX   kvr.flintcache.~00 is left over from a first start", 1},
-        Mistake{"min_above_max", kSettings("[Settings]\r\nAmmoMin = 40\r\nAmmoMax = 20\r\n"), L"",
-                "  FIX   AmmoMin (40) is above AmmoMax (20)", 1},
+                L"", "  note  kvr.flintcache.~00 is left over from a first start", 0},
+        Mistake{"all_temporary_names_taken",
+                [](const GameFolder& game) {
+                    for (wchar_t n = L'0'; n <= L'9'; ++n) {
+                        game.write(std::wstring(L"kvr.flintcache.~0") + n, "[Settings]\r\nAmm");
+                    }
+                },
+                L"",
+                "  FIX   not there, and all 10 names that flintcache first writes it under, "
+                "kvr.flintcache.~00 to kvr.flintcache.~09, are taken",
+                1},
+        Mistake{"min_above_max",
+                kSettings("[Settings]\r\nAmmoMin = 40\r\nAmmoMax = 20\r\n[Keyboard]\r\nDropKey1 "
+                          "= 164\r\nDropKey2 = 88\r\n"),
+                L"", "  note  AmmoMin (40) is above AmmoMax (20)", 0},
+        Mistake{"key_by_its_windows_name", kSettings("[Keyboard]\r\nDropKey1 = VK_MENU\r\n"), L"",
+                "  FIX   DropKey1 = 164 (left Alt), the built-in value: line 2, \"DropKey1 = "
+                "VK_MENU\", holds a key's name, not its number: Alt (either) is 18, so write "
+                "DropKey1 = 18.",
+                1},
+        Mistake{"the_zips_files", [](const GameFolder&) {}, L"",
+                "  ok    flintcache-check.exe: the checker", 0},
         Mistake{"keys_in_hexadecimal",
                 kSettings("[Settings]\r\nAmmoMin = 10\r\nAmmoMax = 30\r\n[Keyboard]\r\nDropKey1 = "
                           "0x12\r\nDropKey2 = 0x47\r\n"),
-                L"", "  ok    DropKey1 = 18 (Alt), from line 5 under [Keyboard]", 0}),
+                L"", "  ok    DropKey1 = 18 (Alt (either)), from line 5 under [Keyboard]", 0}),
     [](const ::testing::TestParamInfo<Mistake>& param) { return std::string(param.param.name); });
 
 TEST(Checker, ReadsAFolderNamedOutsideTheCodePage) {
@@ -226,6 +263,83 @@ TEST(Checker, TellsItsVersionAndTheOneOfThePlugIn) {
     const ProgramRun run = game.check();
     EXPECT_TRUE(says(run, "flintcache-check " FLINTCACHE_VERSION ": ", 0));
     EXPECT_TRUE(says(run, "  ok    flintcache.asi " FLINTCACHE_VERSION ".0 beside RDR2.exe", 0));
+}
+
+// The README's sample report, for the folder it describes: every line a
+// real run prints, and no other.
+TEST(Checker, TheReadmesSampleIsARealRun) {
+    const std::string readme = testhost::readFileBytes(testhost::fromUtf8(FLINTCACHE_README));
+    const std::size_t section = readme.find("\n### What the checker says\n");
+    ASSERT_NE(section, std::string::npos);
+    const std::string fence = "\n```text\n";
+    const std::size_t start = readme.find(fence, section);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("\n```\n", start + fence.size());
+    ASSERT_NE(end, std::string::npos);
+    const std::string sample = readme.substr(start + fence.size(), end - start - fence.size() + 1);
+    ASSERT_NE(readme.substr(section, start - section)
+                  .find("A settings file with a comment after a number gives"),
+              std::string::npos)
+        << "the sample describes another folder than this check makes";
+
+    testhost::removeTree(L"C:\\Games\\");
+    const GameFolder game(L"C:\\Games\\", L"Red Dead Redemption 2");
+    game.write(L"kvr.flintcache.ini",
+               "[Settings]\r\nAmmoMin = 12 ; twelve\r\nAmmoMax = 30\r\n\r\n[Keyboard]\r\n"
+               "DropKey1 = 164\r\nDropKey2 = 88\r\n");
+    const ProgramRun run = game.check();
+    EXPECT_EQ(run.exitCode, 1);
+    std::string output = run.output;
+    for (std::size_t at = output.find("\r\n"); at != std::string::npos; at = output.find("\r\n")) {
+        output.erase(at, 1);
+    }
+    const auto linesOf = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    const std::vector<std::string> said = linesOf(output);
+    const std::vector<std::string> shown = linesOf(sample);
+    for (const std::string& line : shown) {
+        EXPECT_TRUE(std::find(said.begin(), said.end(), line) != said.end())
+            << "the README shows a line the checker does not print: " << line << "\nIt printed:\n"
+            << output;
+    }
+    for (const std::string& line : said) {
+        EXPECT_TRUE(std::find(shown.begin(), shown.end(), line) != shown.end())
+            << "the checker prints a line the README does not show: " << line;
+    }
+}
+
+// Windows' reading of a version resource, and the Linux build's own.
+TEST(Checker, ReadsVersionResourcesAsWindowsDoes) {
+    const GameFolder game;
+    const std::wstring build = testhost::executableFolder();
+    std::vector<std::wstring> files = {build + L"flintcache.asi", build + kChecker,
+                                       build + L"stand-ins\\RDR2.exe",
+                                       build + L"stand-ins\\ScriptHookRDR2.dll"};
+    const flintcache_test::VersionResource made[] = {
+        {{1, 2, 3, 4}, "flintcache.asi"},
+        {{1, 0, 1491, 50}, "RDR2.exe", 0x0409, 1200, true, true},
+        {{2, 3, 4, 5}, "\xD0\x94\xD0\xB8\xD0\xBA\xD0\xB8\xD0\xB9.asi", 0x0419, 1251},
+        {{1, 0, 0, 0}, "flintcache.asi", 0x0409, 1200, false},
+    };
+    for (std::size_t i = 0; i < std::size(made); ++i) {
+        const std::wstring name = L"made" + std::to_wstring(i) + L".dll";
+        game.write(name, flintcache_test::peFileWith(made[i]));
+        files.push_back(game.path() + name);
+    }
+    for (const std::wstring& file : files) {
+        const auto windows = checker::versionInfo(file);
+        const auto own = checker::versionResourceOf(file);
+        ASSERT_TRUE(windows) << testhost::utf8(file);
+        ASSERT_TRUE(own) << testhost::utf8(file);
+        EXPECT_EQ(own->fileVersion, windows->fileVersion) << testhost::utf8(file);
+        EXPECT_EQ(own->originalFilename, windows->originalFilename) << testhost::utf8(file);
+    }
 }
 
 TEST(Checker, UsageErrors) {

@@ -18,14 +18,14 @@ std::string trimmed(const std::string& text) {
 // What the library makes of one line on its own. Its syntax has no
 // construct that spans lines (no continuations, quotes or multi-line
 // values), so a line parses alone as it does within the file.
-IniLine parseLine(const std::string& text, int number, bool fileStart) {
+IniLine parseLine(const std::string& text, int number) {
     IniLine line;
     line.number = number;
     line.text = text;
-    // The library skips a UTF-8 signature only at the start of the file:
-    // a line break in front keeps it on any other line, and changes nothing
-    // else.
-    const std::string data = fileStart ? text : "\n" + text;
+    // The library skips a UTF-8 signature only at the start of the file,
+    // where readSettingsText has taken it off: a line break in front keeps
+    // one on any line, and changes nothing else.
+    const std::string data = "\n" + text;
     IniDocument ini;
     ini.LoadData(data.data(), data.size());
     IniDocument::TNamesDepend sections;
@@ -80,12 +80,11 @@ std::vector<std::string> splitLines(const std::string& bytes) {
 }
 
 // Lines of `bytes` from line `number` on; each entry learns its section.
-std::vector<IniLine> parseLines(const std::string& bytes, int number, Context& context,
-                                bool fileStart) {
+std::vector<IniLine> parseLines(const std::string& bytes, int number, Context& context) {
     const std::vector<std::string> texts = splitLines(bytes);
     std::vector<IniLine> lines;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        lines.push_back(parseLine(texts[i], number + static_cast<int>(i), fileStart && i == 0));
+        lines.push_back(parseLine(texts[i], number + static_cast<int>(i)));
         // The one construct that spans lines: after a "[" the library skips
         // blanks and line ends alike, so a "[" alone on its line takes its
         // name from the next line that is not blank, and that line is the
@@ -102,12 +101,12 @@ std::vector<IniLine> parseLines(const std::string& bytes, int number, Context& c
         if (next == texts.size()) {
             continue;
         }
-        const IniLine header = parseLine("[" + trimmed(texts[next]), 0, false);
+        const IniLine header = parseLine("[" + trimmed(texts[next]), 0);
         lines.back().kind = header.kind;
         lines.back().section = header.section;
         lines.back().continuedOn = number + static_cast<int>(next);
         for (std::size_t blank = i + 1; blank < next; ++blank) {
-            lines.push_back(parseLine(texts[blank], number + static_cast<int>(blank), false));
+            lines.push_back(parseLine(texts[blank], number + static_cast<int>(blank)));
         }
         IniLine rest;
         rest.number = number + static_cast<int>(next);
@@ -143,16 +142,20 @@ bool sameName(const std::string& a, const std::string& b) {
 SettingsText readSettingsText(const std::string& bytes) {
     SettingsText text;
     text.utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
-    const std::size_t nul = bytes.find('\0');
+    // The library skips a UTF-8 signature before it reads the first line,
+    // so the first line is classified without it.
+    const std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    const std::size_t nul = bytes.find('\0', start);
     Context context;
-    text.lines = parseLines(bytes.substr(0, nul), 1, context, true);
+    text.lines =
+        parseLines(bytes.substr(start, nul == std::string::npos ? nul : nul - start), 1, context);
     if (nul != std::string::npos) {
         text.nulLine = text.lines.back().number;
         // Further NUL bytes are dropped, so that what follows the first can
         // be told, as a line, to the player.
         std::string rest = bytes.substr(nul + 1);
         rest.erase(std::remove(rest.begin(), rest.end(), '\0'), rest.end());
-        text.afterNul = parseLines(rest, text.nulLine, context, false);
+        text.afterNul = parseLines(rest, text.nulLine, context);
     }
     return text;
 }

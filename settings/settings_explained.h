@@ -24,7 +24,7 @@ struct IniLine {
     };
     int number = 0;  // counted from 1
     Kind kind = Kind::Blank;
-    std::string text;           // as written, without its line end
+    std::string text;           // as written, without its line end or a UTF-8 signature
     std::string section;        // Section: its name; Entry: the section it is under
     bool underSection = false;  // Entry: below some section header
     // Entry: the line of a "[" without "]" above it, 0 when there is none.

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,11 @@
 #include "checker/near_names.h"
 #include "checker/report.h"
 #include "checker/settings_inspection.h"
+#include "checker/system.h"
+#include "checker/version_resource.h"
+#include "checker/zip_files.h"
 #include "settings/settings_explained.h"
+#include "tests/pe_file.h"
 #include "text/quoted.h"
 
 namespace {
@@ -45,6 +52,24 @@ std::map<std::string, std::string> contentsBelow(const fs::path& folder) {
     return contents;
 }
 
+// A program that names itself in its version resource.
+std::string programNamed(const std::string& name,
+                         std::array<std::uint16_t, 4> version = {1, 0, 0, 0}) {
+    flintcache_test::VersionResource resource;
+    resource.originalFilename = name;
+    resource.fileVersion = version;
+    return flintcache_test::peFileWith(resource);
+}
+
+// flintcache.asi of this version, as far as the checker can tell.
+std::string pluginFile() {
+    std::array<std::uint16_t, 4> version{};
+    std::istringstream parts(FLINTCACHE_VERSION);
+    char dot = 0;
+    parts >> version[0] >> dot >> version[1] >> dot >> version[2];
+    return programNamed("flintcache.asi", version);
+}
+
 class CheckerTest : public ::testing::Test {
   protected:
     fs::path top;
@@ -57,10 +82,10 @@ class CheckerTest : public ::testing::Test {
         game = top / "Red Dead Redemption 2";
         fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
-        for (const char* file :
-             {"RDR2.exe", "ScriptHookRDR2.dll", "dinput8.dll", "flintcache.asi"}) {
+        for (const char* file : {"RDR2.exe", "ScriptHookRDR2.dll", "dinput8.dll"}) {
             writeBytes(game / file, "");
         }
+        writeBytes(game / "flintcache.asi", pluginFile());
     }
     void TearDown() override {
         fs::permissions(game, fs::perms::owner_all);
@@ -89,13 +114,11 @@ class CheckerTest : public ::testing::Test {
 
 ::testing::AssertionResult saysLine(const std::vector<std::string>& lines,
                                     const std::string& wanted) {
-    for (const std::string& line : lines) {
-        if (line.find(wanted) != std::string::npos) {
-            return ::testing::AssertionSuccess();
-        }
-    }
     std::string all;
     for (const std::string& line : lines) {
+        if (line.find(wanted) != std::string::npos) {
+            return ::testing::AssertionSuccess() << "a line with \"" << wanted << "\": " << line;
+        }
         all += "\n  " + line;
     }
     return ::testing::AssertionFailure() << "no line with \"" << wanted << "\" in:" << all;
@@ -105,7 +128,8 @@ class CheckerTest : public ::testing::Test {
 struct SettingsMistake {
     const char* name;
     std::string bytes;
-    std::string line;  // its mark and the text it holds
+    std::string line;         // its mark and the text it holds
+    std::string absent = {};  // a text no line may hold, if any
 };
 
 void PrintTo(const SettingsMistake& mistake, std::ostream* out) {
@@ -117,7 +141,16 @@ class SettingsMistakeTest : public CheckerTest,
 
 TEST_P(SettingsMistakeTest, IsToldInPlainWords) {
     settings(GetParam().bytes);
-    EXPECT_TRUE(saysLine(lines(), GetParam().line));
+    const std::vector<std::string> said = lines();
+    EXPECT_TRUE(saysLine(said, GetParam().line));
+    if (!GetParam().absent.empty()) {
+        EXPECT_FALSE(saysLine(said, GetParam().absent));
+    }
+    EXPECT_EQ(checker::exitCode(checker::checkInstall(game)),
+              std::any_of(said.begin(), said.end(),
+                          [](const std::string& line) { return line.rfind("FIX", 0) == 0; })
+                  ? 1
+                  : 0);
 }
 
 const std::string kLong = std::string(62, '0') + "12";
@@ -130,19 +163,36 @@ INSTANTIATE_TEST_SUITE_P(
                         "twelve\", has text after the number (\"; twelve\")"},
         SettingsMistake{"decimal_point", "[Settings]\nAmmoMax = 5.5\n",
                         "FIX   AmmoMax = 30, the built-in value: line 2, \"AmmoMax = 5.5\", has a "
-                        "decimal point"},
+                        "decimal point: flintcache takes whole numbers only, so write one."},
         SettingsMistake{"empty_value", "[Settings]\nAmmoMin =\n",
-                        "line 2, \"AmmoMin =\", has no value after its ="},
+                        "line 2, \"AmmoMin =\", has no value after its =: write the number after "
+                        "it."},
         SettingsMistake{"hex_prefix_alone", "[Keyboard]\nDropKey2 = 0x\n",
                         "FIX   DropKey2 = 88 (X), the built-in value: line 2, \"DropKey2 = 0x\", "
-                        "has 0x with no digits after it"},
+                        "has 0x with no digits after it: write the number's digits after 0x."},
         SettingsMistake{"too_long", "[Settings]\nAmmoMin = " + kLong + "\n",
-                        "has a value longer than 63 characters"},
-        SettingsMistake{"no_number", "[Keyboard]\nDropKey1 = LAlt\n",
-                        "\"DropKey1 = LAlt\", holds no number"},
+                        "has a value longer than 63 characters: write the number alone."},
+        SettingsMistake{"no_number", "[Settings]\nAmmoMin = ten\n",
+                        "FIX   AmmoMin = 10, the built-in value: line 2, \"AmmoMin = ten\", holds "
+                        "no number: write it in digits, in decimal or in hexadecimal after 0x."},
+        SettingsMistake{"key_name_for_an_amount", "[Settings]\nAmmoMax = X\n",
+                        "\"AmmoMax = X\", holds no number: write it in digits"},
+        SettingsMistake{"key_by_its_name", "[Keyboard]\nDropKey1 = LAlt\n",
+                        "FIX   DropKey1 = 164 (left Alt), the built-in value: line 2, \"DropKey1 = "
+                        "LAlt\", holds a key's name, not its number: left Alt is 164, so write "
+                        "DropKey1 = 164."},
+        SettingsMistake{"key_by_its_windows_name", "[Keyboard]\nDropKey2 = VK_MENU\n",
+                        "FIX   DropKey2 = 88 (X), the built-in value: line 2, \"DropKey2 = "
+                        "VK_MENU\", holds a key's name, not its number: Alt (either) is 18, so "
+                        "write DropKey2 = 18."},
+        SettingsMistake{"key_by_a_short_name", "[Keyboard]\nDropKey2 = f5\n",
+                        "holds a key's name, not its number: F5 is 116, so write DropKey2 = 116."},
+        SettingsMistake{"key_by_no_name", "[Keyboard]\nDropKey2 = Alt+X\n",
+                        "\"DropKey2 = Alt+X\", holds no number: write it in digits"},
         SettingsMistake{"clamped", "[Settings]\nAmmoMax = 2147483648\n",
                         "FIX   AmmoMax = 2147483647, from line 2 under [Settings]: \"2147483648\" "
-                        "is beyond the range of a 32-bit number"},
+                        "is beyond the range of a 32-bit number, so flintcache takes the nearest "
+                        "one it can hold. Write one from -2147483648 to 2147483647."},
         SettingsMistake{"twice", "[Settings]\nAmmoMin = 1\n[Keyboard]\n[settings]\nammomin = 4\n",
                         "FIX   AmmoMin = 4, from line 5 under [settings]: AmmoMin is set on lines "
                         "2 and 5, and the last one counts"},
@@ -154,36 +204,69 @@ INSTANTIATE_TEST_SUITE_P(
                         "[Settings]"},
         SettingsMistake{"wrong_section", "[Settings]\nDropKey1 = 65\n",
                         "line 2, \"DropKey1 = 65\", is under [Settings], but flintcache reads "
-                        "DropKey1 only under [Keyboard]"},
+                        "DropKey1 only under [Keyboard]: move it there."},
         SettingsMistake{"above_first_section", "AmmoMin = 5\n[Settings]\n",
                         "line 1, \"AmmoMin = 5\", is above the first section header"},
         SettingsMistake{"after_nul", std::string("[Settings]\nAmmoMin = 3\0\nAmmoMax = 9\n", 33),
                         "FIX   AmmoMax = 30, the built-in value: line 3 sets it after the NUL byte "
-                        "on line 2"},
+                        "on line 2, where flintcache stops reading: remove the NUL byte."},
         SettingsMistake{"header_without_bracket",
                         "[Settings]\nAmmoMin = 5\n[Keyboard\nDropKey1 = 65\n",
                         "FIX   DropKey1 = 164 (left Alt), the built-in value: line 4, \"DropKey1 = "
-                        "65\", comes after the [ without ] on line 3"},
+                        "65\", comes after the [ without ] on line 3, and flintcache reads nothing "
+                        "from there up to the next section header: end line 3 with ]."},
         SettingsMistake{"bracket_alone_on_its_line", "[\n\n  Settings]\nAmmoMin = 7\n",
                         "ok    AmmoMin = 7, from line 4 under [Settings]"},
         SettingsMistake{"misspelt_key", "[Settings]\nAmmoMn = 3\n",
                         "line 2, \"AmmoMn = 3\": flintcache reads no \"AmmoMn\" under [Settings], "
                         "so it passes over this line. Did you mean AmmoMin?"},
+        SettingsMistake{"misspelt_key_two_edits", "[Settings]\nAmoMn = 3\n",
+                        "FIX   line 2, \"AmoMn = 3\": flintcache reads no \"AmoMn\" under "
+                        "[Settings], so it passes over this line. Did you mean AmmoMin?"},
+        SettingsMistake{"hash_comment", "[Settings]\n# twelve rounds\nAmmoMin = 12\n",
+                        "ok    AmmoMin = 12, from line 3 under [Settings]", "line 2"},
+        SettingsMistake{"signature_before_a_bracket_alone", "\xEF\xBB\xBF[\rkeyboard]\ndropkey1=",
+                        "FIX   DropKey1 = 164 (left Alt), the built-in value: line 3, "
+                        "\"dropkey1=\", has no value after its =",
+                        "above the first section header"},
         SettingsMistake{"misspelt_section", "[Setting]\nAmmoMin = 3\n",
                         "line 1, \"[Setting]\": flintcache reads only [Settings] and [Keyboard], "
                         "so it passes over this section and what is under it. Did you mean "
                         "[Settings]?"},
         SettingsMistake{"no_equals", "[Settings]\nAmmoMin 12\n",
                         "line 2, \"AmmoMin 12\": it has no ="},
+        SettingsMistake{"no_name", "[Settings]\n= 12\n",
+                        "FIX   line 2, \"= 12\": nothing comes before its =, so flintcache passes "
+                        "over it. Delete it, or put a ; in front to make it a comment."},
+        SettingsMistake{"unknown_key", "[Settings]\nVolume = 3\n",
+                        "FIX   line 2, \"Volume = 3\": flintcache reads no \"Volume\" under "
+                        "[Settings], so it passes over this line. Delete it, or put a ; in front "
+                        "to make it a comment."},
+        SettingsMistake{"unknown_section", "[Sound]\nVolume = 3\n",
+                        "FIX   line 1, \"[Sound]\": flintcache reads only [Settings] and "
+                        "[Keyboard], so it passes over this section and what is under it. Delete "
+                        "them, or put a ; in front of each of those lines.",
+                        "line 2"},
         SettingsMistake{"utf16", std::string("\xFF\xFE[\0S\0", 6), "FIX   it is saved as UTF-16"},
-        SettingsMistake{"min_above_max", "[Settings]\nAmmoMin = 40\nAmmoMax = 20\n",
-                        "FIX   AmmoMin (40) is above AmmoMax (20)"},
-        SettingsMistake{"negative", "[Settings]\nAmmoMin = -5\nAmmoMax = 5\n",
-                        "FIX   AmmoMin is negative (-5)"},
-        SettingsMistake{"same_keys", "[Keyboard]\nDropKey1 = 88\n",
-                        "FIX   DropKey1 and DropKey2 are the same key (88)"},
-        SettingsMistake{"no_key_code", "[Keyboard]\nDropKey2 = 0\n",
-                        "FIX   DropKey2 = 0 is no Windows key code"},
+        SettingsMistake{"utf16_values", std::string("\xFF\xFE[\0S\0", 6),
+                        "FIX   AmmoMin = 10, the built-in value: flintcache does not read the "
+                        "settings file (see above)."},
+        SettingsMistake{"min_above_max",
+                        "[Settings]\nAmmoMin = 40\nAmmoMax = 20\n[Keyboard]\nDropKey1 = "
+                        "164\nDropKey2 = 88\n",
+                        "note  AmmoMin (40) is above AmmoMax (20)"},
+        SettingsMistake{"negative",
+                        "[Settings]\nAmmoMin = -5\nAmmoMax = 5\n[Keyboard]\nDropKey1 = "
+                        "164\nDropKey2 = 88\n",
+                        "note  AmmoMin is negative (-5)"},
+        SettingsMistake{"same_keys",
+                        "[Settings]\nAmmoMin = 10\nAmmoMax = 30\n[Keyboard]\nDropKey1 = "
+                        "88\nDropKey2 = 88\n",
+                        "note  DropKey1 and DropKey2 are the same key (88)"},
+        SettingsMistake{"no_key_code",
+                        "[Settings]\nAmmoMin = 10\nAmmoMax = 30\n[Keyboard]\nDropKey1 = "
+                        "164\nDropKey2 = 0\n",
+                        "note  DropKey2 = 0 is no Windows key code"},
         SettingsMistake{"keys_by_name",
                         "[Settings]\r\nAmmoMin = 10\r\nAmmoMax = 30\r\n[Keyboard]\r\nDropKey1 = "
                         "0xA4\r\nDropKey2 = 0x58\r\n",
@@ -211,92 +294,195 @@ TEST_F(CheckerTest, NoSettingsFileYetIsFine) {
 }
 
 TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
+    struct File {
+        std::string path;  // relative to the game folder
+        std::string bytes;
+    };
     struct Mistake {
         const char* name;
-        std::vector<std::string> files;  // relative to the game folder
+        std::vector<File> files;
         std::vector<std::string> removed;
         std::string line;
+        std::string absent = {};  // a text no line may hold, if any
     };
+    const std::string plugin = pluginFile();
+    std::vector<File> allTemporaryNames;
+    for (char n = '0'; n <= '9'; ++n) {
+        allTemporaryNames.push_back({std::string("kvr.flintcache.~0") + n, "[Settings]"});
+    }
+    std::vector<File> allTemporaryNamesAndTheFile = allTemporaryNames;
+    allTemporaryNamesAndTheFile.push_back(
+        {"kvr.flintcache.ini", readBytes(FLINTCACHE_DEFAULT_SETTINGS)});
     const Mistake mistakes[] = {
         {"zip unpacked into a folder",
-         {"flintcache-1.0.0/flintcache.asi"},
+         {{"flintcache-1.0.0/flintcache.asi", plugin}},
          {"flintcache.asi"},
          "FIX   flintcache.asi is in flintcache-1.0.0/, not beside RDR2.exe: ASI loaders do not "
          "look there. Move it one folder up"},
         {"two folders down",
-         {"mods/flintcache-1.0.0/flintcache.asi"},
+         {{"mods/flintcache-1.0.0/flintcache.asi", plugin}},
          {"flintcache.asi"},
          "FIX   flintcache.asi is in mods/flintcache-1.0.0/, not beside RDR2.exe: ASI loaders do "
          "not look there. Move it two folders up"},
-        {"second copy", {"flintcache (1).asi"}, {}, "FIX   flintcache (1).asi is a second copy"},
+        {"second copy",
+         {{"flintcache (1).asi", plugin}},
+         {},
+         "FIX   flintcache (1).asi is a second copy of flintcache: the game loads every .asi file "
+         "beside RDR2.exe"},
         {"renamed",
-         {"flintcache (1).asi"},
+         {{"ammo.asi", plugin}},
          {"flintcache.asi"},
-         "note  flintcache (1).asi is flintcache under another name, and the game loads it all "
-         "the same"},
+         "note  ammo.asi is flintcache under another name, and the game loads it all the same"},
+        {"renamed to another ending",
+         {{"flintcache.dll", plugin}},
+         {"flintcache.asi"},
+         "FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in .asi, so "
+         "the game does not load it. Rename it to flintcache.asi."},
+        {"renamed to another ending, the real one there too",
+         {{"Flintcache.ASI.bak", plugin}},
+         {},
+         "note  Flintcache.ASI.bak is a copy of flintcache that the game does not load"},
+        {"a name that begins with flintcache is no copy of it",
+         {{"flintcache (1).asi", ""}, {"flintcache-extras.asi", programNamed("extras.asi")}},
+         {"flintcache.asi"},
+         "FIX   no flintcache.asi beside RDR2.exe",
+         "flintcache (1).asi"},
+        {"the checker is not the plug-in",
+         {{"flintcache-check.exe", programNamed("flintcache-check.exe")}},
+         {"flintcache.asi"},
+         "FIX   no flintcache.asi beside RDR2.exe"},
+        {"another program named flintcache.asi",
+         {{"flintcache.asi", programNamed("other.asi")}},
+         {},
+         "FIX   flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
+         "other.asi. Copy flintcache.asi from flintcache's zip there in its place.",
+         "no flintcache.asi"},
+        {"another version",
+         {{"flintcache.asi", programNamed("flintcache.asi", {9, 8, 7, 6})}},
+         {},
+         "note  flintcache.asi 9.8.7.6 beside RDR2.exe: this checker is for "
+         "version " FLINTCACHE_VERSION ", so what it says may not fit"},
         {"in scripts only",
-         {"scripts/flintcache.asi"},
+         {{"scripts/flintcache.asi", plugin}},
          {"flintcache.asi"},
-         "note  scripts/flintcache.asi: only ASI loaders that look in scripts/ load it from "
-         "there"},
+         "FIX   scripts/flintcache.asi is not beside RDR2.exe, where the zip's files belong: only "
+         "some ASI loaders look in scripts/. Move it one folder up"},
         {"in scripts too",
-         {"scripts/flintcache.asi"},
+         {{"scripts/flintcache.asi", plugin}},
          {},
          "FIX   scripts/flintcache.asi is a second copy"},
+        {"renamed in plugins too",
+         {{"plugins/ammo.asi", plugin}},
+         {},
+         "FIX   plugins/ammo.asi is a second copy: an ASI loader that also looks in plugins/ loads "
+         "flintcache twice"},
         {"not there at all", {}, {"flintcache.asi"}, "FIX   no flintcache.asi beside RDR2.exe"},
         {"no host",
          {},
          {"ScriptHookRDR2.dll"},
          "FIX   RDR2.exe (no version information), but no ScriptHookRDR2.dll"},
         {"no loader", {}, {"dinput8.dll"}, "FIX   no ASI loader"},
-        {"another loader", {"version.dll"}, {"dinput8.dll"}, "ok    ASI loader: version.dll"},
+        {"another loader", {{"version.dll", ""}}, {"dinput8.dll"}, "ok    ASI loader: version.dll"},
         {"settings with .txt",
-         {"kvr.flintcache.ini.txt"},
+         {{"kvr.flintcache.ini.txt", ""}},
          {},
          "FIX   kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
          "kvr.flintcache.ini. Rename it"},
-        {"settings as .txt", {"kvr.flintcache.txt"}, {}, "FIX   kvr.flintcache.txt is not read"},
+        {"settings as .txt",
+         {{"kvr.flintcache.txt", ""}},
+         {},
+         "FIX   kvr.flintcache.txt is not read"},
         {"settings .ini.ini",
-         {"kvr.flintcache.ini.ini"},
+         {{"kvr.flintcache.ini.ini", ""}},
          {},
          "FIX   kvr.flintcache.ini.ini is not read"},
         {"leftovers",
-         {"kvr.flintcache.~00", "kvr.flintcache.~03"},
+         {{"kvr.flintcache.~00", ""}, {"kvr.flintcache.~03", ""}},
          {},
-         "FIX   kvr.flintcache.~00 and kvr.flintcache.~03 are left over from a first start"},
+         "note  kvr.flintcache.~00 and kvr.flintcache.~03 are left over from a first start"},
+        {"all temporary names taken",
+         allTemporaryNames,
+         {},
+         "FIX   not there, and all 10 names that flintcache first writes it under, "
+         "kvr.flintcache.~00 to kvr.flintcache.~09, are taken",
+         "not there yet"},
+        {"all temporary names taken, the file there",
+         allTemporaryNamesAndTheFile,
+         {},
+         "note  kvr.flintcache.~00, kvr.flintcache.~01, kvr.flintcache.~02, kvr.flintcache.~03, "
+         "kvr.flintcache.~04, kvr.flintcache.~05, kvr.flintcache.~06, kvr.flintcache.~07, "
+         "kvr.flintcache.~08 and kvr.flintcache.~09 are left over"},
         {"settings file is a folder",
-         {"kvr.flintcache.ini/x"},
+         {{"kvr.flintcache.ini/x", ""}},
          {},
          "FIX   kvr.flintcache.ini here is a folder"},
     };
     for (const Mistake& mistake : mistakes) {
         TearDown();
         SetUp();
-        for (const std::string& file : mistake.files) {
-            writeBytes(game / file, "");
-        }
         for (const std::string& file : mistake.removed) {
             fs::remove(game / file);
         }
-        EXPECT_TRUE(saysLine(lines(), mistake.line)) << mistake.name;
+        for (const File& file : mistake.files) {
+            writeBytes(game / file.path, file.bytes);
+        }
+        const std::vector<std::string> said = lines();
+        EXPECT_TRUE(saysLine(said, mistake.line)) << mistake.name;
+        if (!mistake.absent.empty()) {
+            EXPECT_FALSE(saysLine(said, mistake.absent)) << mistake.name;
+        }
         EXPECT_EQ(checker::exitCode(checker::checkInstall(game)),
                   mistake.line.rfind("FIX", 0) == 0 ? 1 : 0)
             << mistake.name;
     }
 }
 
+TEST_F(CheckerTest, TheZipsFilesAreListedWithWhatEachIs) {
+    std::vector<std::string> listed;
+    for (const checker::ZipFile& file : checker::kZipFiles) {
+        if (file.name != checker::kPluginFile && file.name != kSettingsFileName) {
+            writeBytes(game / file.name, "");
+            listed.push_back("ok    " + std::string(file.name) + ": " + std::string(file.what));
+        }
+    }
+    ASSERT_FALSE(listed.empty());
+    const std::vector<std::string> said = lines();
+    for (const std::string& line : listed) {
+        EXPECT_TRUE(saysLine(said, line));
+    }
+    EXPECT_TRUE(saysLine(said, "ok    flintcache.asi " FLINTCACHE_VERSION ".0 beside RDR2.exe"));
+    EXPECT_EQ(checker::exitCode(checker::checkInstall(game)), 0);
+}
+
 TEST_F(CheckerTest, StartedInsideTheGameFolderLooksAtTheGameFolder) {
-    fs::remove(game / "flintcache.asi");
-    writeBytes(game / "flintcache-1.0.0" / "flintcache.asi", "");
-    const std::vector<std::string> said = lines(game / "flintcache-1.0.0");
-    EXPECT_TRUE(saysLine(said, "is a folder inside the game folder"));
-    EXPECT_TRUE(saysLine(said, "flintcache.asi is in flintcache-1.0.0/"));
+    const struct {
+        std::string folder;  // where the zip was unpacked, and the checker started
+        std::string move;
+    } cases[] = {
+        {"flintcache-1.0.0", "one folder up"},
+        {"mods/flintcache", "two folders up"},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        fs::create_directories(game / c.folder);
+        fs::rename(game / "flintcache.asi", game / c.folder / "flintcache.asi");
+        const std::vector<std::string> said = lines(game / c.folder);
+        EXPECT_TRUE(saysLine(
+            said, "ok    " + (game / c.folder).string() + " is a folder inside the game folder"));
+        EXPECT_TRUE(saysLine(said, "FIX   flintcache.asi is in " + c.folder +
+                                       "/, not beside RDR2.exe: ASI loaders do not look there. "
+                                       "Move it " +
+                                       c.move));
+    }
 }
 
 TEST_F(CheckerTest, NoGameHereSaysWhereToPutIt) {
     const fs::path elsewhere = top / "Downloads";
     fs::create_directories(elsewhere);
-    EXPECT_TRUE(saysLine(lines(elsewhere), "FIX   there is no RDR2.exe here"));
+    const std::vector<std::string> said = lines(elsewhere);
+    EXPECT_TRUE(saysLine(said, "FIX   there is no RDR2.exe here, nor one or two folders up"));
+    EXPECT_FALSE(saysLine(said, "not there yet")) << "flintcache writes nothing where no game is";
 }
 
 TEST_F(CheckerTest, AGivenSettingsFileIsReadAsFlintcacheWould) {
@@ -317,12 +503,23 @@ TEST_F(CheckerTest, TooLongAPathIsTold) {
     deep /= std::string(241 - deep.string().size() - 1, 'e');
     ASSERT_EQ((deep / "").string().size(), 242U);
     writeBytes(deep / "RDR2.exe", "");
-    EXPECT_TRUE(
-        saysLine(lines(deep), "FIX   its path would be 260 characters long, more than the 259"));
+    std::vector<std::string> said = lines(deep);
+    EXPECT_TRUE(saysLine(said, "FIX   its path would be 260 characters long, more than the 259"));
+    EXPECT_FALSE(saysLine(said, "not there yet")) << "flintcache writes no file there";
+    writeBytes(deep / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
+    said = lines(deep);
+    EXPECT_TRUE(saysLine(said,
+                         "FIX   AmmoMin = 10, the built-in value: flintcache does not read the "
+                         "settings file (see above)."))
+        << "flintcache touches no file there";
+    EXPECT_FALSE(saysLine(said, "flintcache can read it"));
+    fs::remove(deep / "kvr.flintcache.ini");
     const fs::path fits = deep.parent_path() / deep.filename().string().substr(1);
     fs::rename(deep, fits);
-    EXPECT_TRUE(saysLine(lines(fits), "ok    its path is 259 characters long, within the 259"))
+    said = lines(fits);
+    EXPECT_TRUE(saysLine(said, "ok    its path is 259 characters long, within the 259"))
         << "one character shorter fits";
+    EXPECT_TRUE(saysLine(said, "ok    not there yet"));
 }
 
 TEST_F(CheckerTest, ChangesNothing) {
@@ -357,9 +554,12 @@ TEST_F(CheckerTest, UnreadableFileAndReadOnlyFolder) {
             if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
                 std::_Exit(2);
             }
-            std::_Exit(saysLine(lines(),
-                                "note  not there, and the game may not write to this "
-                                "folder, so flintcache writes none")
+            const std::vector<std::string> said = lines();
+            std::_Exit(saysLine(said,
+                                "FIX   not there, and the game may not write to this folder, so "
+                                "flintcache writes none and uses the built-in values below. "
+                                "Copy the kvr.flintcache.ini from the zip here.") &&
+                               !saysLine(said, "not there yet")
                            ? 0
                            : 3);
         },
@@ -382,6 +582,22 @@ TEST(SettingsText, EachLineIsReadAsTheLibraryReadsIt) {
     EXPECT_EQ(text.lines[2].value, "7");
     EXPECT_EQ(text.lines[2].section, "Settings");
     EXPECT_TRUE(text.lines[2].underSection);
+}
+
+TEST(SettingsText, TheSignatureIsSkippedBeforeTheFirstLine) {
+    // The library skips it, and takes the "[" alone on its line with the
+    // next line as a section header.
+    const SettingsText text = readSettingsText("\xEF\xBB\xBF[\rkeyboard]\ndropkey1=");
+    ASSERT_EQ(text.lines.size(), 3U);
+    EXPECT_EQ(text.lines[0].kind, IniLine::Kind::Section);
+    EXPECT_EQ(text.lines[0].text, "[");
+    EXPECT_EQ(text.lines[0].section, "keyboard");
+    EXPECT_EQ(text.lines[0].continuedOn, 2);
+    EXPECT_EQ(text.lines[2].kind, IniLine::Kind::Entry);
+    EXPECT_EQ(text.lines[2].section, "keyboard");
+    // Only one signature is skipped: a second one is text of the first line.
+    EXPECT_EQ(readSettingsText("\xEF\xBB\xBF\xEF\xBB\xBF[Settings]\n").lines[0].kind,
+              IniLine::Kind::NoEquals);
 }
 
 TEST(SettingsText, NumbersAreToldApart) {
@@ -447,7 +663,227 @@ TEST(CheckerText, KeysByName) {
     EXPECT_EQ(checker::keyName(0x70), "F1");
     EXPECT_EQ(checker::keyName(0x87), "F24");
     EXPECT_EQ(checker::keyName(0x65), "Numpad 5");
+    EXPECT_EQ(checker::keyName(0x10), "Shift (either)");
+    EXPECT_EQ(checker::keyName(0x11), "Ctrl (either)");
+    EXPECT_EQ(checker::keyName(0x12), "Alt (either)");
     EXPECT_EQ(checker::keyName(0xFF), "");
+}
+
+// The spellings of a key that a player may write instead of its code.
+TEST(CheckerText, KeysWrittenByName) {
+    const struct {
+        const char* typed;
+        std::int32_t code;  // 0: no key's name
+    } cases[] = {
+        // as the checker prints them, in any letter case
+        {"left Alt", 0xA4},
+        {"LEFT ALT", 0xA4},
+        {"leftalt", 0xA4},
+        {"Left_Alt", 0xA4},
+        {"x", 'X'},
+        {"X", 'X'},
+        {"Alt (either)", 0x12},
+        {"Page Up", 0x21},
+        {"Numpad 5", 0x65},
+        {"Numpad *", 0x6A},
+        {"F12", 0x7B},
+        {"f24", 0x87},
+        {"Esc", 0x1B},
+        {"Menu key", 0x5D},
+        {"; (US layout)", 0xBA},
+        // as the default file's list writes them
+        {"ESCAPE", 0x1B},
+        {"PAGE DOWN", 0x22},
+        {"LEFT ARROW", 0x25},
+        {"PRINT SCREEN", 0x2C},
+        {"NUMPAD 0", 0x60},
+        {"BACKSPACE", 0x08},
+        {"ENTER", 0x0D},
+        // as Windows names them
+        {"VK_LMENU", 0xA4},
+        {"vk_lmenu", 0xA4},
+        {"VK_MENU", 0x12},
+        {"VK_RMENU", 0xA5},
+        {"VK_SHIFT", 0x10},
+        {"VK_LSHIFT", 0xA0},
+        {"VK_CONTROL", 0x11},
+        {"VK_RCONTROL", 0xA3},
+        {"VK_F5", 0x74},
+        {"VK_F24", 0x87},
+        {"VK_NUMPAD7", 0x67},
+        {"VK_RETURN", 0x0D},
+        {"VK_ESCAPE", 0x1B},
+        {"VK_SPACE", 0x20},
+        {"VK_PRIOR", 0x21},
+        {"VK_NEXT", 0x22},
+        {"VK_SNAPSHOT", 0x2C},
+        {"VK_APPS", 0x5D},
+        {"VK_CAPITAL", 0x14},
+        {"VK_XBUTTON1", 0x05},
+        {"VK_OEM_PLUS", 0xBB},
+        {"VK_OEM_3", 0xC0},
+        {"VK_OEM_102", 0xE2},
+        {"VK_VOLUME_MUTE", 0xAD},
+        {"VK_MEDIA_PLAY_PAUSE", 0xB3},
+        {"VK_X", 'X'},
+        {"VK_5", '5'},
+        // common short forms
+        {"LAlt", 0xA4},
+        {"lalt", 0xA4},
+        {"RAlt", 0xA5},
+        {"AltGr", 0xA5},
+        {"Alt", 0x12},
+        {"LCtrl", 0xA2},
+        {"RCtrl", 0xA3},
+        {"Ctrl", 0x11},
+        {"Control", 0x11},
+        {"LShift", 0xA0},
+        {"RShift", 0xA1},
+        {"Shift", 0x10},
+        {"F5", 0x74},
+        {"Escape", 0x1B},
+        {"Return", 0x0D},
+        {"Spacebar", 0x20},
+        {"PgUp", 0x21},
+        {"PgDn", 0x22},
+        {"Ins", 0x2D},
+        {"Del", 0x2E},
+        {"PrtSc", 0x2C},
+        {"Caps", 0x14},
+        {"Menu", 0x5D},
+        {"LWin", 0x5B},
+        {"RWin", 0x5C},
+        {"Num 5", 0x65},
+        {"Num5", 0x65},
+        {"Num +", 0x6B},
+        {"LMB", 0x01},
+        {"Mouse2", 0x02},
+        {"Mouse4", 0x05},
+        {"Left", 0x25},
+        {"Up", 0x26},
+        {"Comma", 0xBC},
+        {"-", 0xBD},
+        {"Mute", 0xAD},
+        {"\"LAlt\"", 0xA4},
+        {"'F5'", 0x74},
+        // no key's name
+        {"", 0},
+        {"5", 0},
+        {"164", 0},
+        {"F0", 0},
+        {"F25", 0},
+        {"F05", 0},
+        {"Numpad 10", 0},
+        {"VK_LALT", 0},
+        {"VK_ALT", 0},
+        {"VK_", 0},
+        {"VKLMENU", 0},
+        {"Alt+X", 0},
+        {"left-alt", 0},
+        {"Win", 0},
+        {"Print", 0},
+        {"AmmoMin", 0},
+    };
+    for (const auto& c : cases) {
+        const auto code = checker::keyCodeNamed(c.typed);
+        if (c.code == 0) {
+            EXPECT_FALSE(code) << c.typed;
+        } else {
+            EXPECT_EQ(code.value_or(-1), c.code) << c.typed;
+        }
+    }
+    // Every name the checker prints reads back as its code.
+    for (std::int32_t code = 1; code <= 254; ++code) {
+        const std::string name = checker::keyName(code);
+        if (!name.empty() && !(code >= '0' && code <= '9')) {
+            EXPECT_EQ(checker::keyCodeNamed(name).value_or(-1), code) << name;
+        }
+    }
+}
+
+TEST(CheckerReport, TheClosingLineCountsWhatIsMarked) {
+    using checker::Level;
+    const struct {
+        std::vector<Level> levels;
+        std::string closing;
+        int exitCode;
+    } cases[] = {
+        {{}, "Nothing needs your attention: flintcache will run as set here.", 0},
+        {{Level::Ok, Level::Note},
+         "Nothing needs your attention: flintcache will run as set here. 1 line is marked note: "
+         "nothing "
+         "to do unless what it says is not what you meant.",
+         0},
+        {{Level::Fix, Level::Ok},
+         "1 line is marked FIX: flintcache will not run as set here until you do what it says.",
+         1},
+        {{Level::Note, Level::Fix, Level::Note, Level::Fix, Level::Fix},
+         "3 lines are marked FIX: flintcache will not run as set here until you do what they "
+         "say. 2 lines are marked note: nothing to do unless what they say is not what you "
+         "meant.",
+         1},
+    };
+    for (const auto& c : cases) {
+        checker::Report report;
+        for (const Level level : c.levels) {
+            report.section("Things").findings.push_back({level, "a thing"});
+        }
+        const std::string printed = checker::printed(report);
+        EXPECT_EQ(printed.substr(printed.rfind('\n', printed.size() - 2) + 1), c.closing + "\n");
+        EXPECT_EQ(checker::exitCode(report), c.exitCode);
+    }
+}
+
+// The Linux build reads version resources from the files' bytes.
+TEST(CheckerVersionResource, ReadsWhatAResourceCompilerWrites) {
+    using flintcache_test::VersionResource;
+    const struct {
+        const char* name;
+        VersionResource resource;
+        std::string originalFilename;  // as read
+    } cases[] = {
+        {"64-bit", {{1, 0, 0, 0}, "flintcache.asi"}, "flintcache.asi"},
+        {"32-bit", {{1, 0, 1491, 50}, "RDR2.exe", 0x0409, 1200, true, true}, "RDR2.exe"},
+        {"another language", {{2, 3, 4, 5}, "Дикий.asi", 0x0419, 1251}, "Дикий.asi"},
+        {"beyond 16 bits", {{1, 2, 3, 4}, "x\xF0\x9F\x90\x8E.dll"}, "x\xF0\x9F\x90\x8E.dll"},
+        {"no translation", {{1, 0, 0, 0}, "flintcache.asi", 0x0409, 1200, false}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = flintcache_test::peFileWith(c.resource);
+        const auto info = checker::versionResourceIn(bytes);
+        ASSERT_TRUE(info) << c.name;
+        const auto& v = c.resource.fileVersion;
+        EXPECT_EQ(info->fileVersion, std::to_string(v[0]) + "." + std::to_string(v[1]) + "." +
+                                         std::to_string(v[2]) + "." + std::to_string(v[3]))
+            << c.name;
+        EXPECT_EQ(info->originalFilename, c.originalFilename) << c.name;
+    }
+}
+
+TEST(CheckerVersionResource, AnythingElseHasNone) {
+    const std::string whole = flintcache_test::peFileWith({{1, 0, 0, 0}, "flintcache.asi"});
+    // The resource ends the file: any shorter part of it cuts the resource.
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        EXPECT_FALSE(checker::versionResourceIn(std::string_view(whole).substr(0, size)))
+            << size << " bytes";
+    }
+    std::string notPe = whole;
+    notPe[0x40] = 'N';  // "NE\0\0"
+    EXPECT_FALSE(checker::versionResourceIn(notPe));
+    std::string badSignature = whole;
+    badSignature[badSignature.find("\xBD\x04\xEF\xFE")] = 0;
+    EXPECT_FALSE(checker::versionResourceIn(badSignature));
+    EXPECT_FALSE(checker::versionResourceIn("[Settings]\r\nAmmoMin = 10\r\n"));
+}
+
+TEST_F(CheckerTest, VersionResourcesOfFiles) {
+    writeBytes(game / "ammo.dll", programNamed("ammo.dll", {3, 2, 1, 0}));
+    const auto info = checker::versionInfo(game / "ammo.dll");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->fileVersion, "3.2.1.0");
+    EXPECT_EQ(info->originalFilename, "ammo.dll");
+    EXPECT_FALSE(checker::versionInfo(game / "RDR2.exe")) << "an empty file";
+    EXPECT_FALSE(checker::versionInfo(game / "nothing.dll")) << "no file";
 }
 
 }  // namespace
