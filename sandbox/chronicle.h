@@ -1,7 +1,8 @@
 // What changed in the simulated street, as the world saw it happen: rounds
-// set and taken away, weapons dropped and put in hand, switches thrown. The
-// report and the plot are made from this record and the world's state alone,
-// never from the order of the plug-in's calls.
+// set and taken away, weapons dropped and put in hand, switches thrown, and
+// the tasks a ped was given that left it as it was. The report and the plot
+// are made from this record and the world's state alone, never from the
+// order of the plug-in's calls.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +53,10 @@ struct Change {
         WeaponsReplaced,  // its weapons replaced by its kind's collection
         PickedUp,         // picked its dropped weapons up again
         PlayerDropped,    // the player dropped the weapon in hand
+        // Asked of a ped, and nothing changed:
+        NothingToSwapTo,  // TASK_SWAP_WEAPON with nothing better carried
+        HandUnchanged,   // SET_CURRENT_PED_WEAPON for weapon 0, the one in hand, or one not carried
+        RoundsOfNoType,  // SET_PED_AMMO_BY_TYPE for ammunition type 0
     };
     Kind kind = Kind::RoundsSet;
     std::int32_t frame = 0;
@@ -61,7 +66,7 @@ struct Change {
     std::int32_t before = 0;
     std::int32_t after = 0;
     DropReason reason = DropReason::Other;
-    std::int32_t attachPoint = 0;
+    std::int32_t attachPoint = 0;  // where the dropped weapon was
     bool fell = false;
     bool ranDry = false;  // RoundsSet: no rounds of the type left when the frame began
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "facts/facts.h"
 #include "peds/process_ped.h"
 #include "peds/weapon_list.h"
 
@@ -24,7 +25,7 @@ std::string joined(const std::vector<std::string>& items) {
     return text.empty() ? "-" : text;
 }
 
-std::string dropsText(const std::array<int, kDropReasons>& drops) {
+std::string countsText(const std::array<int, kDropReasons>& drops) {
     std::vector<std::string> parts;
     for (std::size_t reason = 0; reason < kDropReasons; ++reason) {
         if (drops[reason] > 0) {
@@ -34,7 +35,79 @@ std::string dropsText(const std::array<int, kDropReasons>& drops) {
     return joined(parts);
 }
 
+std::string timesText(int count) {
+    return count == 1 ? "once" : std::to_string(count) + " times";
+}
+
+// What a ped was told to do that changed nothing, in one line; empty for none.
+std::string unchangedText(const Catalogue& catalogue, const PedSummary& ped) {
+    std::vector<std::string> parts;
+    if (ped.nothingToSwapTo > 0) {
+        parts.push_back("told to swap " + timesText(ped.nothingToSwapTo));
+    }
+    for (const auto& [weapon, count] : ped.handUnchanged) {
+        parts.push_back(
+            "told to take up " +
+            (weapon == 0 ? std::string("no weapon") : shortWeaponName(catalogue, weapon)) + " " +
+            timesText(count));
+    }
+    if (ped.roundsOfNoType > 0) {
+        parts.push_back("given rounds of no ammunition type " + timesText(ped.roundsOfNoType));
+    }
+    std::string text;
+    for (const std::string& part : parts) {
+        text += (text.empty() ? "" : "; ") + part;
+    }
+    return text;
+}
+
+// What a ped that went down still carries: beyond the attach points that
+// flintcache's drops reach.
+std::string keptText(const Catalogue& catalogue, const PedState& state, const PedSummary& ped) {
+    if (ped.drops[static_cast<std::size_t>(DropReason::Down)] == 0 || state.carried.empty()) {
+        return {};
+    }
+    std::vector<std::string> kept;
+    for (const CarriedWeapon& carried : state.carried) {
+        kept.push_back(shortWeaponName(catalogue, carried.weapon) + " at " +
+                       attachPointName(carried.point));
+    }
+    return "down, and still carries " + joined(kept) +
+           ": flintcache's drops reach attach "
+           "points 0 to " +
+           std::to_string(kAttachPointCount - 1);
+}
+
 }  // namespace
+
+std::string dropsText(const PedSummary& ped) {
+    std::vector<std::string> parts;
+    for (std::size_t reason = 0; reason < kDropReasons; ++reason) {
+        if (ped.drops[reason] == 0) {
+            continue;
+        }
+        // Each place once, with a count when it is there more than once.
+        std::vector<std::pair<std::int32_t, int>> places;
+        for (const std::int32_t point : ped.dropPlaces[reason]) {
+            const auto known =
+                std::find_if(places.begin(), places.end(),
+                             [point](const auto& place) { return place.first == point; });
+            if (known != places.end()) {
+                ++known->second;
+            } else {
+                places.emplace_back(point, 1);
+            }
+        }
+        std::vector<std::string> shown;
+        for (const auto& [point, count] : places) {
+            shown.push_back(attachPointName(point) +
+                            (count > 1 ? " x" + std::to_string(count) : std::string()));
+        }
+        parts.push_back(std::to_string(ped.drops[reason]) + " " + kDropReasonNames[reason] + " (" +
+                        joined(shown) + ")");
+    }
+    return joined(parts);
+}
 
 SupplyLog::SupplyLog(const Chronicle& chronicle) {
     for (const Change& change : chronicle) {
@@ -94,6 +167,8 @@ StreetSummary summarise(const World& world) {
                 break;
             case Change::Kind::WeaponDropped:
                 ++ped.drops[static_cast<std::size_t>(change.reason)];
+                ped.dropPlaces[static_cast<std::size_t>(change.reason)].push_back(
+                    change.attachPoint);
                 street.droppedWeaponsThatFell += change.fell ? 1 : 0;
                 break;
             case Change::Kind::WeaponPutInHand:
@@ -111,6 +186,15 @@ StreetSummary summarise(const World& world) {
             case Change::Kind::InfiniteAmmoOff:
                 ped.infiniteAmmoOff = true;
                 break;
+            case Change::Kind::NothingToSwapTo:
+                ++ped.nothingToSwapTo;
+                break;
+            case Change::Kind::HandUnchanged:
+                ++ped.handUnchanged[change.weapon];
+                break;
+            case Change::Kind::RoundsOfNoType:
+                ++ped.roundsOfNoType;
+                break;
             default:
                 break;
         }
@@ -123,15 +207,70 @@ StreetSummary summarise(const World& world) {
     return street;
 }
 
+namespace {
+
+// What flintcache does to every armed ped in every frame, and how many it
+// holds for as the street ends, from the peds' state.
+void printEveryFrame(const World& world, const StreetSummary& street, std::ostream& out) {
+    struct Kept {
+        std::string what;
+        std::string named;  // what, shorter, for the count
+        int peds = 0;
+    };
+    std::vector<Kept> kept = {{"infinite ammunition off", "infinite ammunition off"},
+                              {"gestures off", "gestures off"}};
+    for (const facts::PedConfigFlag& flag : facts::kPedConfigFlags) {
+        kept.push_back(
+            {std::string(flag.name) + " (config flag " + std::to_string(flag.index) + ") on",
+             std::string(flag.name) + " on"});
+    }
+    int lookedAfter = 0;
+    int holding = 0;
+    int falling = 0;
+    for (std::size_t i = 0; i < world.peds().size(); ++i) {
+        const PedState& state = world.peds()[i];
+        if (!street.peds[i].lookedAfter) {
+            continue;
+        }
+        ++lookedAfter;
+        kept[0].peds +=
+            !state.infiniteAmmo && state.infiniteAmmoWeapons.empty() && !state.infiniteClip ? 1 : 0;
+        kept[1].peds += state.gestures ? 0 : 1;
+        for (std::size_t flag = 0; flag < facts::kPedConfigFlags.size(); ++flag) {
+            kept[2 + flag].peds +=
+                static_cast<int>(state.configFlags.count(facts::kPedConfigFlags[flag].index));
+        }
+        if (state.inHand != 0) {
+            ++holding;
+            const WeaponObject* held = world.heldObject(i);
+            falling += held != nullptr && held->physics && held->gravity ? 1 : 0;
+        }
+    }
+    std::string what;
+    std::string counts;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        what += (i == 0 ? "" : ", ") + kept[i].what;
+        counts += (i == 0 ? "" : ", ") + kept[i].named + " for " + std::to_string(kept[i].peds);
+    }
+    out << "  every frame, each armed ped   " << what
+        << ", physics and gravity on the weapon in hand\n"
+        << "  as the street ends            " << counts << " of the " << lookedAfter
+        << " peds looked after; physics and gravity on for " << falling << " of the " << holding
+        << " weapons in their hands\n";
+}
+
+}  // namespace
+
 void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
     const Scenario& scenario = world.scenario();
+    const Catalogue& catalogue = world.catalogue();
     const StreetSummary street = summarise(world);
     char line[512];
     out << "flintcache sandbox: \"" << scenario.name << "\", " << facts.frames << " frames ("
         << static_cast<double>(facts.frames * World::kFrameNanos / 1000000) / 1000.0
         << " s of game time), seed " << facts.seed << "\n";
     out << "settings: " << facts.settings << "\n\n";
-    const char* const format = "%-11s %-38s %-6s %6s %10s %6s  %-26s %s\n";
+    const char* const format = "%-11s %-38s %-6s %6s %10s %6s  %-32s %s\n";
     std::snprintf(line, sizeof line, format, "ped", "weapon", "listed", "supply", "resupplies",
                   "left", "dropped", "took up");
     out << line;
@@ -147,6 +286,9 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
     int swaps = 0;
     int putInHand = 0;
     int collections = 0;
+    int nothingToSwapTo = 0;
+    int handUnchanged = 0;
+    int roundsOfNoType = 0;
     for (std::size_t i = 0; i < world.peds().size(); ++i) {
         const PedState& state = world.peds()[i];
         const PedSummary& ped = street.peds[i];
@@ -164,19 +306,26 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
                               : weapon == 0     ? "unarmed"
                                                 : "never near";
             std::snprintf(line, sizeof line, "%-11s %-38s %-6s  (not looked after: %s)\n",
-                          name.c_str(), shortWeaponName(world.catalogue(), weapon).c_str(), listed,
-                          why);
+                          name.c_str(), shortWeaponName(catalogue, weapon).c_str(), listed, why);
             out << line;
             continue;
         }
         ++lookedAfter;
+        const WeaponInfo* info = catalogue.weapon(weapon);
+        const bool hasAmmoType = info != nullptr && info->ammoType != 0;
         std::snprintf(line, sizeof line, format, name.c_str(),
-                      shortWeaponName(world.catalogue(), weapon).c_str(), listed,
+                      shortWeaponName(catalogue, weapon).c_str(), listed,
                       ped.supply ? std::to_string(*ped.supply).c_str() : "-",
                       std::to_string(ped.resupplies).c_str(),
-                      weapon == 0 ? "-" : std::to_string(ped.roundsLeft).c_str(),
-                      dropsText(ped.drops).c_str(), joined(ped.tookUp).c_str());
+                      hasAmmoType ? std::to_string(ped.roundsLeft).c_str() : "-",
+                      dropsText(ped).c_str(), joined(ped.tookUp).c_str());
         out << line;
+        for (const std::string& note :
+             {unchangedText(catalogue, ped), keptText(catalogue, state, ped)}) {
+            if (!note.empty()) {
+                out << std::string(12, ' ') << note << "\n";
+            }
+        }
         supplies += ped.supply ? 1 : 0;
         listedSupplies += ped.supply && isListedWeaponHash(ped.supplyWeapon) ? 1 : 0;
         doubledSupplies += ped.supply && state.spec.weaponCollection == kDoubledKind ? 1 : 0;
@@ -189,15 +338,25 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
         swaps += ped.swaps;
         putInHand += ped.putInHand;
         collections += ped.collections;
+        nothingToSwapTo += ped.nothingToSwapTo;
+        for (const auto& [asked, count] : ped.handUnchanged) {
+            handUnchanged += count;
+        }
+        roundsOfNoType += ped.roundsOfNoType;
     }
     out << "\n"
            "supply      rounds set at its first supply, for the weapon shown (the first it was "
            "seen holding)\n"
            "resupplies  new supplies after it had run dry, for any of its weapons: one at most "
            "per weapon\n"
-           "left        rounds of the shown weapon's ammunition type at the end\n"
+           "left        rounds of the shown weapon's ammunition type at the end (- for a weapon "
+           "without one)\n"
+           "dropped     weapons that left it, by reason, with where each was: the hand or the "
+           "attach point\n"
            "weapons without their WEAPON_ prefix; * the doubled kind (weapon collection "
-           "0xEA0BCD20); #2 a later ped with a reused handle\n\n";
+           "0xEA0BCD20); #2 a later ped with a reused handle;\n"
+           "a line under a ped: what it was told that changed nothing, and what it kept when it "
+           "went down\n\n";
 
     int dropped = 0;
     for (const int count : drops) {
@@ -219,18 +378,26 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
                   lookedAfter, world.peds().size(), supplies, listedSupplies, doubledSupplies,
                   laterSupplies, resupplies, plural(infiniteOff, "ped", "peds").c_str());
     out << line;
+    printEveryFrame(world, street, out);
     std::snprintf(line, sizeof line,
                   "  weapons dropped               %d (%s); %d of them with physics and gravity "
                   "on, as flintcache keeps them for the weapon in hand\n"
                   "  weapons taken up              %d by a swap, %d put in hand; %s given "
-                  "its kind's collection\n"
+                  "its kind's collection\n",
+                  dropped, countsText(drops).c_str(), street.droppedWeaponsThatFell, swaps,
+                  putInHand, plural(collections, "ped", "peds").c_str());
+    out << line;
+    std::snprintf(line, sizeof line,
+                  "  told, and nothing changed     to swap %s, to take up a weapon %s; given "
+                  "rounds of no ammunition type %s\n"
                   "  player hot-key drops          %d\n"
                   "  natives per frame             %.1f calls from flintcache to the game, on "
                   "average\n"
                   "  item sets                     %d created, %d released\n",
-                  dropped, dropsText(drops).c_str(), street.droppedWeaponsThatFell, swaps,
-                  putInHand, plural(collections, "ped", "peds").c_str(), street.playerDrops,
-                  perFrame, world.setsCreated(), world.setsReleased());
+                  plural(nothingToSwapTo, "time", "times").c_str(),
+                  plural(handUnchanged, "time", "times").c_str(),
+                  plural(roundsOfNoType, "time", "times").c_str(), street.playerDrops, perFrame,
+                  world.setsCreated(), world.setsReleased());
     out << line;
     // A native the world has no answer for is answered with zeros: say so.
     for (const auto& [hash, calls] : world.unanswered()) {

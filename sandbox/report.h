@@ -22,10 +22,18 @@ struct PedSummary {
     int resupplies = 0;                  // rounds set again for the same weapon, once dry
     int otherSupplies = 0;               // first supplies for weapons taken up later
     std::array<int, kDropReasons> drops{};
+    // Where each dropped weapon was, by reason: 0 the hand, else its attach point.
+    std::array<std::vector<std::int32_t>, kDropReasons> dropPlaces{};
     std::vector<std::string> tookUp;  // "swapped to X", "took X", "its kind's collection"
-    int swaps = 0;                    // weapons taken up by a swap
-    int putInHand = 0;                // weapons put in its hand
-    int collections = 0;              // its weapons replaced by its kind's collection
+    // Told to do what changed nothing: to swap with nothing better to swap
+    // to; to take up a weapon (by the weapon asked for, 0 for none); given
+    // rounds of no ammunition type.
+    int nothingToSwapTo = 0;
+    std::map<Hash, int> handUnchanged;
+    int roundsOfNoType = 0;
+    int swaps = 0;        // weapons taken up by a swap
+    int putInHand = 0;    // weapons put in its hand
+    int collections = 0;  // its weapons replaced by its kind's collection
     bool infiniteAmmoOff = false;
     std::int32_t roundsLeft = 0;
 };
@@ -63,6 +71,10 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out);
 
 // A weapon's name without its WEAPON_ prefix, or "unarmed".
 std::string shortWeaponName(const Catalogue& catalogue, Hash weapon);
+
+// "3 down (hand, PISTOL_R, LANTERN), 1 dry (hand)": the drops by reason,
+// each with where the weapons were; "-" for none.
+std::string dropsText(const PedSummary& ped);
 
 bool isListedWeaponHash(Hash weapon);
 

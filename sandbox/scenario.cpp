@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "facts/facts.h"
 #include "sandbox/json_reader.h"
 #include "settings/settings_file.h"
 #include "text/quoted.h"
@@ -137,6 +138,37 @@ void from_json(const Field& in, std::vector<std::pair<Hash, std::int32_t>>& roun
     }
 }
 
+// A carried weapon: the weapon alone, which goes where its group goes, or
+// {"weapon": ..., "at": "SATCHEL"} at a point of the scene's choosing.
+void from_json(const Field& in, CarriedWeapon& carried) {
+    if (!in.value().is_object()) {
+        json::from_json(in, carried.weapon);
+        return;
+    }
+    Object object(in);
+    object.required("weapon", carried.weapon);
+    if (const auto at = object.find("at")) {
+        if (!at->value().is_string()) {
+            at->fail("expected an attach point's name (PISTOL_R, SATCHEL, ...), got " +
+                     at->shown());
+        }
+        carried.point = attachPointNamed(at->text());
+        if (carried.point == kPrimaryHand) {
+            at->fail(at->shown() + " is the hand: put the weapon in hand under \"weapon\"");
+        }
+        if (carried.point < 0) {
+            std::string known;
+            for (const facts::AttachPoint& point : facts::kAttachPoints) {
+                if (point.index > kPrimaryHand) {
+                    known += (known.empty() ? "" : ", ") + std::string(point.shortName());
+                }
+            }
+            at->fail("unknown attach point " + at->shown() + " (known: " + known + ")");
+        }
+    }
+    object.finish();
+}
+
 void from_json(const Field& in, PedSpec& ped) {
     Object object(in);
     object.required("handle", ped.handle);
@@ -196,16 +228,22 @@ void from_json(const Field& in, PlayerSpec& player) {
     object.finish();
 }
 
+// A weapon of the scene's own: its group gives what the game's tests answer
+// for it and where a ped carries it, unless the scene says otherwise.
 void from_json(const Field& in, WeaponInfo& weapon) {
     Object object(in);
-    const auto name = object.find("name");
-    if (name) {
-        weapon.name = name->text();
-        json::from_json(*name, weapon.hash);
+    std::string name;
+    Hash hash = 0;
+    if (const auto named = object.find("name")) {
+        name = named->text();
+        json::from_json(*named, hash);
     }
-    if (!object.optional("hash", weapon.hash) && !name) {
+    if (!object.optional("hash", hash) && name.empty()) {
         in.fail("needs a name or a hash");
     }
+    Hash group = 0;
+    object.optional("group", group);
+    weapon = describeWeapon(name, hash, group);
     object.optional("ammo", weapon.ammoType);
     object.optional("twoHanded", weapon.twoHanded);
     object.optional("gun", weapon.gun);
@@ -275,10 +313,66 @@ std::string indexed(const char* list, std::size_t index) {
     return std::string(list) + "[" + std::to_string(index) + "]";
 }
 
+// Gives each carried weapon its attach point: first those the scene places,
+// two at one point refused, then the others in the scene's order where their
+// group goes, else at the alternate; with both taken the scene is refused.
+void placeCarried(const Catalogue& catalogue, PedSpec& ped, const std::string& path) {
+    std::vector<CarriedWeapon> placed;
+    for (std::size_t w = 0; w < ped.carries.size(); ++w) {
+        const CarriedWeapon& named = ped.carries[w];
+        if (named.point == 0) {
+            continue;
+        }
+        for (std::size_t other = 0; other < w; ++other) {
+            if (ped.carries[other].point == named.point) {
+                throw ReadError{path + indexed(".carries", w) + ".at",
+                                "ped " + std::to_string(ped.handle) + " carries " +
+                                    catalogue.weaponName(ped.carries[other].weapon) + " at " +
+                                    attachPointName(named.point) + " already (" +
+                                    indexed("carries", other) + ")"};
+            }
+        }
+        placed.push_back(named);
+    }
+    for (std::size_t w = 0; w < ped.carries.size(); ++w) {
+        CarriedWeapon& carried = ped.carries[w];
+        if (carried.point != 0) {
+            continue;
+        }
+        const WeaponInfo* info = catalogue.weapon(carried.weapon);
+        carried.point = freePointFor(info, placed);
+        if (carried.point < 0) {
+            throw ReadError{path + indexed(".carries", w),
+                            "ped " + std::to_string(ped.handle) + " has no free attach point for " +
+                                catalogue.weaponName(carried.weapon) + ": " + takenText(info)};
+        }
+        placed.push_back(carried);
+    }
+}
+
+// A collection given to a ped: its first weapon in hand, the others where
+// their groups go; one that finds no free point is refused.
+void checkCollectionFits(const Catalogue& catalogue, const WeaponCollection& collection,
+                         const std::string& path) {
+    std::vector<CarriedWeapon> placed;
+    for (std::size_t w = 1; w < collection.weapons.size(); ++w) {
+        const WeaponInfo* info = catalogue.weapon(collection.weapons[w]);
+        const std::int32_t point = freePointFor(info, placed);
+        if (point < 0) {
+            throw ReadError{path + indexed(".weapons", w),
+                            "a ped given the collection has no free attach point for " +
+                                catalogue.weaponName(collection.weapons[w]) + ": " +
+                                takenText(info)};
+        }
+        placed.push_back({collection.weapons[w], point});
+    }
+}
+
 // What a well-formed file can still get wrong: a weapon or ammunition type
 // nobody describes, a handle held twice, an event for a ped that is not
-// there, a model with two weapon collections.
-void check(const Scenario& s) {
+// there, a model with two weapon collections, two weapons at one attach
+// point. Places the carried weapons the scene does not place.
+void check(Scenario& s) {
     Catalogue catalogue;
     for (const WeaponInfo& weapon : s.weapons) {
         catalogue.add(weapon);
@@ -295,6 +389,7 @@ void check(const Scenario& s) {
             checkWeapon(s.weaponCollections[c].weapons[w],
                         indexed("weaponCollections", c) + indexed(".weapons", w));
         }
+        checkCollectionFits(catalogue, s.weaponCollections[c], indexed("weaponCollections", c));
     }
     std::set<Hash> ammoTypes;
     for (const WeaponInfo& weapon : catalogue.weapons()) {
@@ -305,7 +400,7 @@ void check(const Scenario& s) {
     };
     std::vector<std::pair<Hash, Hash>> modelCollections;
     for (std::size_t i = 0; i < s.peds.size(); ++i) {
-        const PedSpec& ped = s.peds[i];
+        PedSpec& ped = s.peds[i];
         const std::string path = indexed("peds", i);
         if (ped.handle == s.player.handle) {
             throw ReadError{path + ".handle", "is the player's handle"};
@@ -315,8 +410,9 @@ void check(const Scenario& s) {
         }
         checkWeapon(ped.weapon, path + ".weapon");
         for (std::size_t w = 0; w < ped.carries.size(); ++w) {
-            checkWeapon(ped.carries[w], path + indexed(".carries", w));
+            checkWeapon(ped.carries[w].weapon, path + indexed(".carries", w));
         }
+        placeCarried(catalogue, ped, path);
         for (const auto& [type, rounds] : ped.ammo) {
             if (ammoTypes.count(type) == 0) {
                 throw ReadError{path + ".ammo",

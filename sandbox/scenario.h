@@ -55,8 +55,10 @@ struct PedSpec {
     std::int32_t health = 100;
     std::int32_t maxHealth = 100;
     bool mounted = false;
-    Hash weapon = 0;                                  // in hand; 0 unarmed
-    std::vector<Hash> carries;                        // holstered or slung
+    Hash weapon = 0;  // in hand; 0 unarmed
+    // Holstered, slung or stowed, in the order the scene lists them; parseScenario
+    // gives each weapon the scene does not place the point its group goes to.
+    std::vector<CarriedWeapon> carries;
     std::vector<std::pair<Hash, std::int32_t>> ammo;  // rounds by ammunition type
     bool infiniteAmmo = false;
     std::int32_t fireEvery = 0;      // frames between shots; 0: never fires

@@ -30,6 +30,18 @@ bool PedState::fatallyInjured() const {
     return dead || std::int64_t{health} * 10 <= std::int64_t{spec.maxHealth};
 }
 
+Hash PedState::weaponAt(std::int32_t point) const {
+    if (point == kPrimaryHand) {
+        return inHand;
+    }
+    for (const CarriedWeapon& carriedWeapon : carried) {
+        if (carriedWeapon.point == point) {
+            return carriedWeapon.weapon;
+        }
+    }
+    return 0;
+}
+
 World::World(const Scenario& scenario, std::uint64_t seed) : scenario_(scenario), random_(seed) {
     for (const WeaponInfo& weapon : scenario_.weapons) {
         catalogue_.add(weapon);
@@ -49,8 +61,10 @@ World::World(const Scenario& scenario, std::uint64_t seed) : scenario_(scenario)
         for (const auto& [type, rounds] : spec.ammo) {
             ped.rounds[type] = rounds;
         }
-        std::vector<Hash> weapons = ped.carried;
-        weapons.push_back(ped.inHand);
+        std::vector<Hash> weapons = {ped.inHand};
+        for (const CarriedWeapon& carried : ped.carried) {
+            weapons.push_back(carried.weapon);
+        }
         for (const Hash weapon : weapons) {
             const WeaponInfo* info = catalogue_.weapon(weapon);
             if (info != nullptr && info->ammoType != 0) {
@@ -117,6 +131,16 @@ Entity World::objectInHand(std::size_t owner, Hash weapon) {
     made.owner = owner;
     objects_.push_back(made);
     return made.handle;
+}
+
+const WeaponObject* World::heldObject(std::size_t pedIndex) const {
+    const Hash weapon = peds_.at(pedIndex).inHand;
+    for (const WeaponObject& candidate : objects_) {
+        if (candidate.owner == pedIndex && candidate.weapon == weapon && !candidate.onGround) {
+            return &candidate;
+        }
+    }
+    return nullptr;
 }
 
 std::int32_t World::roundsFor(const PedState& ped, Hash weapon) const {
@@ -214,29 +238,38 @@ void World::beginFrame(std::int32_t frame) {
         playerWeapon_ = scenario_.player.weapon;
         playerPickUpAt_ = -1;
     }
-    // Peds that the scene lets pick their weapons up again do so.
+    // Peds that the scene lets pick their weapons up again do so: the first
+    // into an empty hand, the others where their groups go; one with no free
+    // point stays on the ground.
     for (PedState& p : peds_) {
         if (!p.present || p.dead || p.pickUpAt < 0 || frame_ < p.pickUpAt) {
             continue;
         }
+        std::vector<Entity> leftLying;
         for (const Entity handle : p.dropped) {
             WeaponObject* lying = object(handle);
             if (lying == nullptr || !lying->onGround) {
                 continue;
             }
-            lying->onGround = false;
             if (p.inHand == 0) {
                 p.inHand = lying->weapon;
             } else {
-                p.carried.push_back(lying->weapon);
+                const std::int32_t point =
+                    freePointFor(catalogue_.weapon(lying->weapon), p.carried);
+                if (point < 0) {
+                    leftLying.push_back(handle);
+                    continue;
+                }
+                p.carried.push_back({lying->weapon, point});
             }
+            lying->onGround = false;
             Change change;
             change.kind = Change::Kind::PickedUp;
             change.ped = indexOf(p);
             change.weapon = lying->weapon;
             note(change);
         }
-        p.dropped.clear();
+        p.dropped = leftLying;
         p.pickUpAt = -1;
     }
 }
@@ -322,31 +355,30 @@ DropReason World::dropReason(const PedState& p, Hash weapon) const {
 }
 
 // The weapon at an attach point falls to the ground: the one in hand at 0,
-// the others (1, 2, ... in the order the ped carries them) only once any
-// weapon may drop.
+// the others only once any weapon may drop.
 void World::dropFromPed(PedState& p, std::int32_t attachPoint) {
-    Hash* slot = nullptr;
-    if (attachPoint == kPrimaryHand) {
-        slot = &p.inHand;
-    } else if (p.anyWeaponMayDrop && attachPoint > 0 &&
-               static_cast<std::size_t>(attachPoint) <= p.carried.size()) {
-        slot = &p.carried[static_cast<std::size_t>(attachPoint) - 1];
-    }
-    if (slot == nullptr || *slot == 0) {
+    const Hash weapon =
+        attachPoint == kPrimaryHand || p.anyWeaponMayDrop ? p.weaponAt(attachPoint) : Hash{0};
+    if (weapon == 0) {
         return;
     }
     Change change;
     change.kind = Change::Kind::WeaponDropped;
     change.ped = indexOf(p);
-    change.weapon = *slot;
-    change.reason = dropReason(p, *slot);
+    change.weapon = weapon;
+    change.reason = dropReason(p, weapon);
     change.attachPoint = attachPoint;
-    WeaponObject& lying = *object(objectInHand(indexOf(p), *slot));
+    WeaponObject& lying = *object(objectInHand(indexOf(p), weapon));
     lying.onGround = true;
     lying.position = p.position;
     change.fell = lying.physics && lying.gravity;
-    // The slot stays, empty, so that the other attach points keep their weapons.
-    *slot = 0;
+    if (attachPoint == kPrimaryHand) {
+        p.inHand = 0;
+    } else {
+        std::erase_if(p.carried, [attachPoint](const CarriedWeapon& carried) {
+            return carried.point == attachPoint;
+        });
+    }
     p.dropped.push_back(lying.handle);
     if (p.spec.picksUpAfter >= 0) {
         p.pickUpAt = frame_ + p.spec.picksUpAfter;
@@ -354,13 +386,35 @@ void World::dropFromPed(PedState& p, std::int32_t attachPoint) {
     note(change);
 }
 
-void World::putInHand(PedState& p, Hash weapon) {
-    const auto carried = std::find(p.carried.begin(), p.carried.end(), weapon);
-    if (weapon == 0 || weapon == p.inHand || carried == p.carried.end()) {
-        return;
+// A carried weapon comes into the hand; the one it holds is put away where
+// its group goes, else at the alternate, else where the other one was. It
+// keeps the other one's place in the order of the ped's weapons.
+bool World::putInHand(PedState& p, Hash weapon) {
+    const auto taken =
+        std::find_if(p.carried.begin(), p.carried.end(),
+                     [weapon](const CarriedWeapon& carried) { return carried.weapon == weapon; });
+    if (weapon == 0 || weapon == p.inHand || taken == p.carried.end()) {
+        return false;
     }
-    *carried = p.inHand;
+    const Hash putAway = p.inHand;
+    const std::int32_t freed = taken->point;
     p.inHand = weapon;
+    if (putAway == 0) {
+        p.carried.erase(taken);
+        return true;
+    }
+    *taken = {putAway, 0};
+    const std::int32_t point = freePointFor(catalogue_.weapon(putAway), p.carried);
+    taken->point = point >= 0 ? point : freed;
+    return true;
+}
+
+void World::noteUnchanged(const PedState& p, Change::Kind kind, Hash weapon) {
+    Change change;
+    change.kind = kind;
+    change.ped = indexOf(p);
+    change.weapon = weapon;
+    note(change);
 }
 
 void World::answer(std::uint64_t hash, const std::vector<std::uint64_t>& words, Answer& answer) {

@@ -46,9 +46,9 @@ struct PedState {
     bool grappling = false;
     bool damagedByPed = false;
     bool damagedByVehicle = false;
-    std::int32_t lastBone = -1;  // -1: never hit
-    Hash inHand = 0;
-    std::vector<Hash> carried;            // at attach points 1, 2, ...
+    std::int32_t lastBone = -1;           // -1: never hit
+    Hash inHand = 0;                      // at the hand, attach point 0
+    std::vector<CarriedWeapon> carried;   // in the order the scene lists them
     std::map<Hash, std::int32_t> rounds;  // carried, by ammunition type; the clip included
     std::map<Hash, std::int32_t> roundsWhenFrameBegan;
     std::map<Hash, std::int32_t> clip;   // by weapon
@@ -63,6 +63,8 @@ struct PedState {
 
     bool fatallyInjured() const;
     bool deadOrDying() const { return dead || fatallyInjured(); }
+    // The weapon at an attach point; 0 for none.
+    Hash weaponAt(std::int32_t point) const;
 };
 
 // The answer to one native call, and what the trace should know of it.
@@ -101,6 +103,8 @@ class World {
     const Catalogue& catalogue() const { return catalogue_; }
     const std::vector<PedState>& peds() const { return peds_; }
     const Chronicle& chronicle() const { return chronicle_; }
+    // The weapon object in a ped's hand, if the plug-in ever asked for it.
+    const WeaponObject* heldObject(std::size_t ped) const;
     const std::vector<std::vector<std::int32_t>>& history() const { return history_; }
     std::int64_t nativeCalls() const { return nativeCalls_; }
     const std::map<std::uint64_t, std::int64_t>& unanswered() const { return unanswered_; }
@@ -187,7 +191,8 @@ class World {
     Entity objectInHand(std::size_t owner, Hash weapon);
     void applyEvent(const Event& event);
     void dropFromPed(PedState& ped, std::int32_t attachPoint);
-    void putInHand(PedState& ped, Hash weapon);
+    bool putInHand(PedState& ped, Hash weapon);
+    void noteUnchanged(const PedState& ped, Change::Kind kind, Hash weapon);
     DropReason dropReason(const PedState& ped, Hash weapon) const;
     void note(Change change);
     void fire(PedState& ped);

@@ -300,8 +300,8 @@ void World::getCurrentPedWeapon(const Call& call, Answer& answer) {
     Hash weapon = 0;
     if (isPlayer(entity)) {
         weapon = playerWeapon_;
-    } else if (const PedState* p = ped(entity); p != nullptr && call.int32(3) == kPrimaryHand) {
-        weapon = p->inHand;
+    } else if (const PedState* p = ped(entity)) {
+        weapon = p->weaponAt(call.int32(3));
     }
     if (weapon != 0) {
         writeOut(call.words[1], weapon, answer);
@@ -311,8 +311,9 @@ void World::getCurrentPedWeapon(const Call& call, Answer& answer) {
 
 void World::getCurrentPedWeaponEntityIndex(const Call& call, Answer& answer) {
     PedState* p = ped(call.int32(0));
-    if (p != nullptr && call.int32(1) == kPrimaryHand && p->inHand != 0) {
-        answer.result[0] = word(objectInHand(indexOf(*p), p->inHand));
+    const Hash weapon = p != nullptr ? p->weaponAt(call.int32(1)) : 0;
+    if (weapon != 0) {
+        answer.result[0] = word(objectInHand(indexOf(*p), weapon));
     }
 }
 
@@ -347,15 +348,14 @@ void World::setCurrentPedWeapon(const Call& call, Answer&) {
     if (p == nullptr) {
         return;
     }
-    const Hash before = p->inHand;
-    putInHand(*p, call.hash(1));
-    if (p->inHand != before) {
-        Change change;
-        change.kind = Change::Kind::WeaponPutInHand;
-        change.ped = indexOf(*p);
-        change.weapon = p->inHand;
-        note(change);
+    if (!putInHand(*p, call.hash(1))) {
+        return noteUnchanged(*p, Change::Kind::HandUnchanged, call.hash(1));
     }
+    Change change;
+    change.kind = Change::Kind::WeaponPutInHand;
+    change.ped = indexOf(*p);
+    change.weapon = p->inHand;
+    note(change);
 }
 
 // The ped puts the weapon in hand away for a better one it carries: a gun
@@ -377,14 +377,14 @@ void World::taskSwapWeapon(const Call& call, Answer&) {
     };
     Hash best = 0;
     int bestRank = rank(p->inHand);
-    for (const Hash weapon : p->carried) {
-        if (rank(weapon) > bestRank) {
-            best = weapon;
-            bestRank = rank(weapon);
+    for (const CarriedWeapon& carried : p->carried) {
+        if (rank(carried.weapon) > bestRank) {
+            best = carried.weapon;
+            bestRank = rank(carried.weapon);
         }
     }
     if (best == 0) {
-        return;
+        return noteUnchanged(*p, Change::Kind::NothingToSwapTo, 0);
     }
     putInHand(*p, best);
     Change change;
@@ -400,17 +400,20 @@ void World::getHashKey(const Call& call, Answer& answer) {
     answer.result[0] = name != nullptr ? joaat(std::string_view(name, strnlen(name, 256))) : 0;
 }
 
+// Of the ped's weapons in the group, the one in hand, else the first it
+// carries in the order the scene lists them.
 void World::getBestPedWeaponInGroup(const Call& call, Answer& answer) {
     const PedState* p = ped(call.int32(0));
-    if (p == nullptr) {
+    if (p == nullptr || call.hash(1) == 0) {
         return;
     }
     std::vector<Hash> weapons = {p->inHand};
-    weapons.insert(weapons.end(), p->carried.begin(), p->carried.end());
+    for (const CarriedWeapon& carried : p->carried) {
+        weapons.push_back(carried.weapon);
+    }
     for (const Hash weapon : weapons) {
         const WeaponInfo* info = catalogue_.weapon(weapon);
-        if (info != nullptr && ((call.hash(1) == GROUP_THROWN && info->thrown) ||
-                                (call.hash(1) == GROUP_MELEE && info->melee))) {
+        if (info != nullptr && info->group == call.hash(1)) {
             answer.result[0] = weapon;
             return;
         }
@@ -435,8 +438,16 @@ void World::giveWeaponCollectionToPed(const Call& call, Answer&) {
             weapons = collection.weapons;
         }
     }
+    // The first in hand, the others where their groups go: the scene's check
+    // makes sure that each finds a free point.
     p->inHand = weapons.empty() ? 0 : weapons.front();
-    p->carried.assign(weapons.begin() + (weapons.empty() ? 0 : 1), weapons.end());
+    p->carried.clear();
+    for (std::size_t w = 1; w < weapons.size(); ++w) {
+        const std::int32_t point = freePointFor(catalogue_.weapon(weapons[w]), p->carried);
+        if (point > 0) {
+            p->carried.push_back({weapons[w], point});
+        }
+    }
     Change change;
     change.kind = Change::Kind::WeaponsReplaced;
     change.ped = indexOf(*p);
@@ -521,8 +532,11 @@ void World::setAmmoInClip(const Call& call, Answer&) {
 
 void World::setPedAmmoByType(const Call& call, Answer&) {
     PedState* p = ped(call.int32(0));
-    if (p == nullptr || call.hash(1) == 0) {
+    if (p == nullptr) {
         return;
+    }
+    if (call.hash(1) == 0) {
+        return noteUnchanged(*p, Change::Kind::RoundsOfNoType, p->inHand);
     }
     std::int32_t& rounds = p->rounds[call.hash(1)];
     Change change;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
+#include "facts/facts.h"
 #include "host/natives.h"
 #include "peds/process_ped.h"
 #include "platform/posix_overrides.h"
@@ -120,7 +122,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "settings.AmmoMin: a setting is one line"},
         BadScenario{"speed_not_a_number",
                     R"({"peds": [{"handle": 5}], "events": [{"ped": 5, "moves": [1, "fast"]}]})",
-                    "events[0].moves[1]: expected a number"}),
+                    "events[0].moves[1]: expected a number"},
+        BadScenario{"unknown_attach_point",
+                    R"({"peds": [{"handle": 5, "carries": [{"weapon": "WEAPON_KIT_CAMERA",
+                                                          "at": "SATCHELL"}]}]})",
+                    "peds[0].carries[0].at: unknown attach point \"SATCHELL\" (known: "
+                    "HAND_SECONDARY, PISTOL_R,"},
+        BadScenario{"attach_point_of_the_hand",
+                    R"({"peds": [{"handle": 5, "carries": [{"weapon": "WEAPON_LASSO",
+                                                          "at": "hand_primary"}]}]})",
+                    "peds[0].carries[0].at: \"hand_primary\" is the hand: put the weapon in hand "
+                    "under \"weapon\""},
+        BadScenario{
+            "attach_point_by_number",
+            R"({"peds": [{"handle": 5, "carries": [{"weapon": "WEAPON_LASSO", "at": 5}]}]})",
+            "peds[0].carries[0].at: expected an attach point's name"},
+        BadScenario{"carried_without_its_weapon",
+                    R"({"peds": [{"handle": 5, "carries": [{"at": "SATCHEL"}]}]})",
+                    "peds[0].carries[0].weapon: missing"},
+        BadScenario{"carried_with_a_misspelt_field",
+                    R"({"peds": [{"handle": 5, "carries": [{"weapon": "WEAPON_LASSO",
+                                                          "point": "LASSO"}]}]})",
+                    "peds[0].carries[0].point: unknown field"},
+        BadScenario{"two_weapons_named_at_one_point",
+                    R"({"peds": [{"handle": 5, "carries": [
+                        {"weapon": "WEAPON_KIT_CAMERA", "at": "SATCHEL"},
+                        {"weapon": "WEAPON_KIT_BINOCULARS", "at": "satchel"}]}]})",
+                    "peds[0].carries[1].at: ped 5 carries WEAPON_KIT_CAMERA at SATCHEL already "
+                    "(carries[0])"},
+        BadScenario{"point_and_alternate_taken",
+                    R"({"peds": [{"handle": 5, "carries": ["WEAPON_REVOLVER_CATTLEMAN",
+                        "WEAPON_PISTOL_VOLCANIC", "WEAPON_REVOLVER_SCHOFIELD"]}]})",
+                    "peds[0].carries[2]: ped 5 has no free attach point for "
+                    "WEAPON_REVOLVER_SCHOFIELD: PISTOL_R and PISTOL_L are taken"},
+        BadScenario{"lasso_has_no_alternate",
+                    R"({"peds": [{"handle": 5, "carries": ["WEAPON_LASSO",
+                                                         "WEAPON_LASSO_REINFORCED"]}]})",
+                    "peds[0].carries[1]: ped 5 has no free attach point for "
+                    "WEAPON_LASSO_REINFORCED: LASSO is taken"},
+        BadScenario{"named_points_are_placed_first",
+                    R"({"peds": [{"handle": 5, "carries": ["WEAPON_MELEE_KNIFE",
+                        {"weapon": "WEAPON_MELEE_MACHETE", "at": "KNIFE"},
+                        {"weapon": "WEAPON_MELEE_TORCH", "at": "MELEE"}]}]})",
+                    "peds[0].carries[0]: ped 5 has no free attach point for WEAPON_MELEE_KNIFE: "
+                    "KNIFE and MELEE are taken"},
+        BadScenario{"collection_without_room",
+                    R"({"weaponCollections": [{"name": "C", "weapons": ["WEAPON_BOW",
+                        "WEAPON_THROWN_TOMAHAWK", "WEAPON_MELEE_HATCHET", "WEAPON_MELEE_CLEAVER"]}]})",
+                    "weaponCollections[0].weapons[3]: a ped given the collection has no free "
+                    "attach point for WEAPON_MELEE_CLEAVER: THROWER and SATCHEL are taken"},
+        BadScenario{"group_of_two_words",
+                    R"({"weapons": [{"name": "WEAPON_MODDED_AXE", "group": "group thrown"}]})",
+                    "weapons[0].group: expected a name of letters"}),
     [](const ::testing::TestParamInfo<BadScenario>& param) {
         return std::string(param.param.name);
     });
@@ -144,7 +197,9 @@ TEST(ScenarioTest, ReadsAPedAndItsEventsInGameTerms) {
     ASSERT_EQ(s.peds.size(), 1U);
     const PedSpec& ped = s.peds[0];
     EXPECT_EQ(ped.weapon, 0xF5175BA1U);  // WEAPON_REPEATER_CARBINE
-    EXPECT_EQ(ped.carries, (std::vector<Hash>{0xA5E972D7, 0xDB21AC8C}));
+    EXPECT_EQ(ped.carries, (std::vector<CarriedWeapon>{
+                               {joaat("WEAPON_THROWN_TOMAHAWK"), attachPointNamed("THROWER")},
+                               {joaat("WEAPON_MELEE_KNIFE"), attachPointNamed("KNIFE")}}));
     EXPECT_EQ(ped.ammo, (std::vector<std::pair<Hash, std::int32_t>>{{0xB0B80B9A, 12}}));
     EXPECT_EQ(ped.weaponCollection, kDoubledKind);
     EXPECT_EQ(ped.health, 20);
@@ -307,12 +362,14 @@ TEST_F(WorldTest, SwapsAndGroupWeaponsComeFromWhatThePedCarries) {
     ask(world, natives::SET_CURRENT_PED_WEAPON, {5, 0, 1, 0, 0, 0});  // none to put in hand
     ask(world, natives::SET_CURRENT_PED_WEAPON, {5, joaat("WEAPON_MELEE_KNIFE"), 1, 0, 0, 0});
     EXPECT_EQ(pedOf(world).inHand, joaat("WEAPON_MELEE_KNIFE"));
+    // The tasks that changed nothing happened too.
     std::vector<Change::Kind> kinds;
     for (const Change& change : world.chronicle()) {
         kinds.push_back(change.kind);
     }
-    EXPECT_EQ(kinds, (std::vector<Change::Kind>{Change::Kind::WeaponSwapped,
-                                                Change::Kind::WeaponPutInHand}));
+    EXPECT_EQ(kinds, (std::vector<Change::Kind>{
+                         Change::Kind::WeaponSwapped, Change::Kind::NothingToSwapTo,
+                         Change::Kind::HandUnchanged, Change::Kind::WeaponPutInHand}));
 }
 
 // The report is made from what changed in the world, whatever the order of
@@ -403,24 +460,22 @@ TEST(SandboxSettingsTest, ASceneCarriesItsOwnSettings) {
     }
 }
 
-// The report the README shows, line for line as the built-in street gives it.
-TEST(SandboxReportTest, ReadmeShowsTheBuiltInStreetsReport) {
+std::string readmeText() {
     std::ifstream in(FLINTCACHE_README);
     std::stringstream text;
     text << in.rdbuf();
-    const std::string readme = text.str();
-    const std::size_t start = readme.find("```text\nflintcache sandbox: \"busy street\"");
-    ASSERT_NE(start, std::string::npos) << "the README shows no report of the built-in street";
+    return text.str();
+}
+
+// Every line of the README's report of the scene named `scene` is a line of
+// the report; "..." and empty lines stand for rows left out.
+void expectReadmeShowsReport(const std::string& scene, const std::string& report) {
+    const std::string readme = readmeText();
+    const std::size_t start = readme.find("```text\nflintcache sandbox: \"" + scene + "\"");
+    ASSERT_NE(start, std::string::npos) << "the README shows no report of " << scene;
     const std::size_t end = readme.find("```", start + 7);
     std::istringstream shown(readme.substr(start + 8, end - start - 8));
-
-    const std::unique_ptr<World> world = playedBuiltInStreet();
-    std::ostringstream report;
-    printReport(*world,
-                RunFacts{world->scenario().frames, world->scenario().seed,
-                         "none at the start, so the plug-in wrote its default file"},
-                report);
-    const std::string actual = "\n" + report.str();
+    const std::string actual = "\n" + report;
     std::string line;
     int lines = 0;
     while (std::getline(shown, line)) {
@@ -431,9 +486,20 @@ TEST(SandboxReportTest, ReadmeShowsTheBuiltInStreetsReport) {
         EXPECT_NE(actual.find("\n" + line + "\n"), std::string::npos)
             << "the README shows a line the report does not have:\n"
             << line << "\nThe report:\n"
-            << report.str();
+            << report;
     }
     EXPECT_GT(lines, 10);
+}
+
+// The report the README shows, line for line as the built-in street gives it.
+TEST(SandboxReportTest, ReadmeShowsTheBuiltInStreetsReport) {
+    const std::unique_ptr<World> world = playedBuiltInStreet();
+    std::ostringstream report;
+    printReport(*world,
+                RunFacts{world->scenario().frames, world->scenario().seed,
+                         "none at the start, so the plug-in wrote its default file"},
+                report);
+    expectReadmeShowsReport("busy street", report.str());
 }
 
 // The scene the README asks a modder to write.
@@ -492,15 +558,434 @@ TEST(SandboxReportTest, BuiltInStreetShowsEveryRuleAtWork) {
     EXPECT_GT(doubledSupplies, 0) << "x2";
     EXPECT_GT(resupplies, 0);
     EXPECT_TRUE(infiniteAmmoOff);
-    for (const DropReason reason :
-         {DropReason::Down, DropReason::WoundedArm, DropReason::Grappled, DropReason::Dry}) {
-        EXPECT_GT(drops[static_cast<std::size_t>(reason)], 0) << dropReasonName(reason);
+    // Every reason there is, but the one for drops that none of them explains.
+    for (std::size_t reason = 0; reason < kDropReasons; ++reason) {
+        if (reason != static_cast<std::size_t>(DropReason::Other)) {
+            EXPECT_GT(drops[reason], 0) << kDropReasonNames[reason];
+        }
     }
     EXPECT_GT(swaps, 0) << "a dry rider, and a dry listed weapon";
     EXPECT_TRUE(tookThrown);
     EXPECT_TRUE(tookMelee);
     EXPECT_GT(collections, 0) << "the once-per-kind step";
     EXPECT_GT(summary.playerDrops, 0) << "the hot-key";
+}
+
+// --- The game's weapons, as the public record knows them --------------------
+
+// Every weapon of facts/weapons.tsv, by its name, with its group and its
+// ammunition type; the two the table does not list as they were.
+TEST(CatalogueTest, KnowsEveryWeaponOfTheTableWithItsGroupAndAmmunition) {
+    const Catalogue catalogue;
+    ASSERT_EQ(facts::kWeapons.size(), 142U);
+    for (const facts::Weapon& known : facts::kWeapons) {
+        const WeaponInfo* weapon = catalogue.weapon(known.hash);
+        ASSERT_NE(weapon, nullptr) << known.name;
+        EXPECT_EQ(weapon->name, known.name);
+        EXPECT_EQ(weapon->group, known.groupHash) << known.name;
+        EXPECT_EQ(weapon->ammoType, known.ammoHash) << known.name;
+        EXPECT_EQ(catalogue.weaponName(known.hash), known.name);
+    }
+    EXPECT_EQ(catalogue.weapons().size(), facts::kWeapons.size() + 2);
+    const WeaponInfo* unarmed = catalogue.weapon(joaat("WEAPON_UNARMED"));
+    ASSERT_NE(unarmed, nullptr);
+    EXPECT_FALSE(unarmed->gun || unarmed->melee || unarmed->thrown);
+    EXPECT_EQ(catalogue.weaponName(0xCFF731A2), "0xCFF731A2");
+    ASSERT_NE(catalogue.weapon(0xCFF731A2), nullptr);
+    EXPECT_TRUE(catalogue.weapon(0xCFF731A2)->gun);
+    EXPECT_EQ(catalogue.weapon(0xCFF731A2)->ammoType, joaat("AMMO_REVOLVER"));
+}
+
+// IS_WEAPON_A_GUN, IS_WEAPON_MELEE_WEAPON and _IS_WEAPON_THROWABLE follow the
+// weapon's group, for every weapon of the table.
+TEST(CatalogueTest, TheWeaponTestsFollowTheGroups) {
+    const std::set<std::string_view> guns = {"group_pistol", "group_revolver", "group_repeater",
+                                             "group_rifle",  "group_sniper",   "group_shotgun",
+                                             "group_bow"};
+    const Catalogue catalogue;
+    for (const facts::Weapon& known : facts::kWeapons) {
+        const WeaponInfo& weapon = *catalogue.weapon(known.hash);
+        EXPECT_EQ(weapon.gun, guns.count(known.group) == 1) << known.name;
+        EXPECT_EQ(weapon.melee, known.group == "group_melee") << known.name;
+        EXPECT_EQ(weapon.thrown, known.group == "group_thrown") << known.name;
+        EXPECT_EQ(weapon.knife, weapon.melee && known.name.find("KNIFE") != std::string::npos)
+            << known.name;
+    }
+}
+
+struct WeaponAnswers {
+    const char* weapon;
+    std::uint64_t gun = 0;
+    std::uint64_t melee = 0;
+    std::uint64_t thrown = 0;
+    std::uint64_t knife = 0;
+    std::uint64_t twoHanded = 0;
+    const char* ammo = nullptr;  // null: 0, none
+};
+
+// The answers of the world's natives for weapons that the sandbox once filed
+// otherwise, and for those it did not know.
+TEST_F(WorldTest, AnswersForAWeaponFollowItsGroup) {
+    const WeaponAnswers cases[] = {
+        {.weapon = "WEAPON_MELEE_HATCHET", .thrown = 1, .ammo = "AMMO_HATCHET"},
+        {.weapon = "WEAPON_MELEE_CLEAVER", .thrown = 1, .ammo = "AMMO_HATCHET_CLEAVER"},
+        {.weapon = "WEAPON_MELEE_HATCHET_MELEEONLY", .melee = 1},
+        {.weapon = "WEAPON_LASSO", .ammo = "AMMO_LASSO"},
+        {.weapon = "WEAPON_MELEE_KNIFE", .melee = 1, .knife = 1},
+        {.weapon = "WEAPON_MELEE_MACHETE", .melee = 1},
+        {.weapon = "WEAPON_THROWN_THROWING_KNIVES", .thrown = 1, .ammo = "AMMO_THROWING_KNIVES"},
+        {.weapon = "WEAPON_MELEE_DAVY_LANTERN"},
+        {.weapon = "WEAPON_KIT_BINOCULARS"},
+        {.weapon = "WEAPON_KIT_CAMERA"},
+        {.weapon = "WEAPON_KIT_METAL_DETECTOR"},
+        {.weapon = "WEAPON_FISHINGROD"},
+        {.weapon = "WEAPON_BOW", .gun = 1, .twoHanded = 1, .ammo = "AMMO_ARROW"},
+        {.weapon = "WEAPON_RIFLE_VARMINT", .gun = 1, .twoHanded = 1, .ammo = "AMMO_22"},
+        {.weapon = "WEAPON_REVOLVER_CATTLEMAN", .gun = 1, .ammo = "AMMO_REVOLVER"},
+        {.weapon = "WEAPON_WOLF"},
+        {.weapon = "WEAPON_FALL"},
+    };
+    World world(Scenario{}, 1);
+    for (const WeaponAnswers& c : cases) {
+        const Hash weapon = joaat(c.weapon);
+        EXPECT_EQ(ask(world, natives::IS_WEAPON_A_GUN, {weapon}), c.gun) << c.weapon;
+        EXPECT_EQ(ask(world, natives::IS_WEAPON_MELEE_WEAPON, {weapon}), c.melee) << c.weapon;
+        EXPECT_EQ(ask(world, natives::IS_WEAPON_THROWABLE, {weapon}), c.thrown) << c.weapon;
+        EXPECT_EQ(ask(world, natives::IS_WEAPON_KNIFE, {weapon}), c.knife) << c.weapon;
+        EXPECT_EQ(ask(world, natives::IS_WEAPON_TWO_HANDED, {weapon}), c.twoHanded) << c.weapon;
+        EXPECT_EQ(ask(world, natives::GET_AMMO_TYPE_FOR_WEAPON, {weapon}),
+                  c.ammo != nullptr ? joaat(c.ammo) : 0U)
+            << c.weapon;
+    }
+}
+
+TEST(CatalogueTest, NamesAmmunitionAsTheTableDoes) {
+    for (const facts::AmmoType& type : facts::kAmmoTypes) {
+        EXPECT_EQ(Catalogue::ammoName(type.hash), type.name);
+    }
+    EXPECT_EQ(Catalogue::ammoName(joaat("AMMO_LASER")), hex32(joaat("AMMO_LASER")));
+}
+
+// A modded weapon's group gives what the game's tests answer for it and where
+// it is carried, unless the scene says otherwise; without one it is in no group.
+TEST_F(WorldTest, AModdedWeaponTakesItsGroupsPlace) {
+    World world(parsed(R"({"weapons": [
+            {"name": "WEAPON_MODDED_AXE", "group": "group_thrown", "ammo": "AMMO_HATCHET"},
+            {"name": "WEAPON_MODDED_DAGGER", "group": "GROUP_MELEE", "thrown": true},
+            {"name": "WEAPON_MODDED_BANJO", "melee": true}],
+        "peds": [{"handle": 5, "carries": ["WEAPON_MODDED_AXE", "WEAPON_MODDED_DAGGER",
+                                           "WEAPON_MODDED_BANJO"]}]})"),
+                1);
+    world.beginFrame(0);
+    EXPECT_EQ(ask(world, natives::IS_WEAPON_THROWABLE, {joaat("WEAPON_MODDED_AXE")}), 1U);
+    EXPECT_EQ(ask(world, natives::IS_WEAPON_MELEE_WEAPON, {joaat("WEAPON_MODDED_DAGGER")}), 1U);
+    EXPECT_EQ(ask(world, natives::IS_WEAPON_THROWABLE, {joaat("WEAPON_MODDED_DAGGER")}), 1U);
+    EXPECT_EQ(ask(world, natives::IS_WEAPON_MELEE_WEAPON, {joaat("WEAPON_MODDED_BANJO")}), 1U);
+    EXPECT_EQ(ask(world, natives::GET_BEST_PED_WEAPON_IN_GROUP, {5, GROUP_THROWN, 0, 1}),
+              joaat("WEAPON_MODDED_AXE"));
+    EXPECT_EQ(ask(world, natives::GET_BEST_PED_WEAPON_IN_GROUP, {5, GROUP_MELEE, 0, 1}),
+              joaat("WEAPON_MODDED_DAGGER"));
+    EXPECT_EQ(
+        pedOf(world).carried,
+        (std::vector<CarriedWeapon>{{joaat("WEAPON_MODDED_AXE"), attachPointNamed("THROWER")},
+                                    {joaat("WEAPON_MODDED_DAGGER"), attachPointNamed("MELEE")},
+                                    {joaat("WEAPON_MODDED_BANJO"), attachPointNamed("SATCHEL")}}));
+}
+
+// _GET_BEST_PED_WEAPON_IN_GROUP answers for any group: the weapon in hand,
+// else the first one carried in the scene's order.
+TEST_F(WorldTest, BestWeaponInAnyGroupIsTheOneInHandThenTheFirstCarried) {
+    World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_SCHOFIELD",
+        "carries": [{"weapon": "WEAPON_KIT_BINOCULARS", "at": "BACK"}, "WEAPON_LASSO", "WEAPON_MELEE_HATCHET",
+                    "WEAPON_THROWN_TOMAHAWK", "WEAPON_MELEE_MACHETE", "WEAPON_MELEE_KNIFE",
+                    "WEAPON_REVOLVER_CATTLEMAN", "WEAPON_RIFLE_SPRINGFIELD",
+                    "WEAPON_MELEE_LANTERN"]}]})"),
+                1);
+    world.beginFrame(0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"group_held", "WEAPON_KIT_BINOCULARS"},
+        {"group_lasso", "WEAPON_LASSO"},
+        {"group_thrown", "WEAPON_MELEE_HATCHET"},
+        {"group_melee", "WEAPON_MELEE_MACHETE"},
+        {"group_revolver", "WEAPON_REVOLVER_SCHOFIELD"},
+        {"group_rifle", "WEAPON_RIFLE_SPRINGFIELD"},
+        {"group_fishingrod", nullptr},
+        {"group_bow", nullptr},
+    };
+    for (const auto& [group, best] : cases) {
+        EXPECT_EQ(ask(world, natives::GET_BEST_PED_WEAPON_IN_GROUP, {5, joaat(group), 0, 1}),
+                  best != nullptr ? joaat(best) : 0U)
+            << group;
+    }
+    EXPECT_EQ(ask(world, natives::GET_BEST_PED_WEAPON_IN_GROUP, {5, 0, 0, 1}), 0U)
+        << "group 0 is no group";
+}
+
+// Without a point named, each weapon goes where its group goes, else to the
+// alternate; the points the scene names are taken first.
+TEST(ScenarioTest, PlacesCarriedWeaponsWhereTheirGroupsGo) {
+    const Scenario s = parsed(R"({"weapons": [{"name": "WEAPON_MODDED_WHIP"}],
+        "peds": [{"handle": 5, "carries": [
+            "WEAPON_REVOLVER_CATTLEMAN", "WEAPON_PISTOL_VOLCANIC", "WEAPON_REPEATER_CARBINE",
+            "WEAPON_SHOTGUN_PUMP", "WEAPON_BOW", "WEAPON_BOW_IMPROVED", "WEAPON_THROWN_TOMAHAWK",
+            "WEAPON_MELEE_HATCHET", "WEAPON_LASSO", "WEAPON_MELEE_KNIFE_JOHN",
+            "WEAPON_MELEE_MACHETE", "WEAPON_MELEE_LANTERN", "WEAPON_MELEE_DAVY_LANTERN",
+            "WEAPON_KIT_CAMERA"]},
+                 {"handle": 6, "carries": ["WEAPON_MELEE_TORCH", "WEAPON_MELEE_KNIFE",
+            "WEAPON_FISHINGROD", "WEAPON_MODDED_WHIP",
+            {"weapon": "WEAPON_REVOLVER_SCHOFIELD", "at": "hip"}, "WEAPON_REVOLVER_LEMAT",
+            {"weapon": "WEAPON_REVOLVER_NAVY", "at": "PISTOL_R"}]}]})");
+    const auto points = [&s](std::size_t ped) {
+        std::vector<std::string> names;
+        for (const CarriedWeapon& carried : s.peds.at(ped).carries) {
+            names.push_back(attachPointName(carried.point));
+        }
+        return names;
+    };
+    EXPECT_EQ(points(0),
+              (std::vector<std::string>{"PISTOL_R", "PISTOL_L", "RIFLE", "RIFLE_ALTERNATE", "BOW",
+                                        "BOW_ALTERNATE", "THROWER", "SATCHEL", "LASSO", "KNIFE",
+                                        "MELEE", "LANTERN", "TEMP_LANTERN", "BACK"}));
+    EXPECT_EQ(points(1), (std::vector<std::string>{"MELEE", "KNIFE", "SATCHEL", "BACK", "HIP",
+                                                   "PISTOL_L", "PISTOL_R"}));
+}
+
+// The hand and the other attach points, as GET_CURRENT_PED_WEAPON and
+// MAKE_PED_DROP_WEAPON find them: a held item in hand is a weapon in hand.
+TEST_F(WorldTest, WeaponQueryAndDropsFindWeaponsAtTheirAttachPoints) {
+    World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_MELEE_DAVY_LANTERN",
+        "carries": ["WEAPON_LASSO", {"weapon": "WEAPON_KIT_BINOCULARS", "at": "SATCHEL"}]}]})"),
+                1);
+    world.beginFrame(0);
+    const auto weaponAt = [&](std::int32_t point) {
+        std::uint64_t slot = 0;
+        Answer answer;
+        world.answer(natives::GET_CURRENT_PED_WEAPON,
+                     {5, std::bit_cast<std::uintptr_t>(&slot), 1, w(point), 0}, answer);
+        return answer.result[0] != 0 ? static_cast<Hash>(slot) : 0U;
+    };
+    EXPECT_EQ(weaponAt(kPrimaryHand), joaat("WEAPON_MELEE_DAVY_LANTERN"));
+    EXPECT_EQ(weaponAt(attachPointNamed("LASSO")), joaat("WEAPON_LASSO"));
+    EXPECT_EQ(weaponAt(attachPointNamed("SATCHEL")), joaat("WEAPON_KIT_BINOCULARS"));
+    EXPECT_EQ(weaponAt(attachPointNamed("LANTERN")), 0U);
+    // The lasso drops from its point only once any weapon may drop.
+    ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, w(attachPointNamed("LASSO")), 1, 1});
+    EXPECT_EQ(weaponAt(attachPointNamed("LASSO")), joaat("WEAPON_LASSO"));
+    ask(world, natives::SET_ALLOW_ANY_WEAPON_DROP, {5, 1});
+    ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, w(attachPointNamed("LASSO")), 1, 1});
+    EXPECT_EQ(weaponAt(attachPointNamed("LASSO")), 0U);
+    ASSERT_EQ(world.chronicle().size(), 1U);
+    EXPECT_EQ(world.chronicle()[0].weapon, joaat("WEAPON_LASSO"));
+    EXPECT_EQ(world.chronicle()[0].attachPoint, attachPointNamed("LASSO"));
+}
+
+// A weapon put away goes where its group goes, else to the alternate, else
+// where the one taken up was.
+TEST_F(WorldTest, AWeaponPutAwayGoesToAFreePointByTheSameRule) {
+    World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+        "carries": ["WEAPON_REVOLVER_SCHOFIELD", "WEAPON_PISTOL_VOLCANIC", "WEAPON_MELEE_KNIFE",
+                    "WEAPON_REPEATER_CARBINE"]}]})"),
+                1);
+    world.beginFrame(0);
+    const auto take = [&](const char* weapon) {
+        ask(world, natives::SET_CURRENT_PED_WEAPON, {5, joaat(weapon), 1, 0, 0, 0});
+    };
+    take("WEAPON_MELEE_KNIFE");  // both pistol points taken: the revolver goes to KNIFE
+    EXPECT_EQ(pedOf(world).weaponAt(attachPointNamed("KNIFE")), joaat("WEAPON_REVOLVER_CATTLEMAN"));
+    take("WEAPON_REVOLVER_SCHOFIELD");  // KNIFE taken: the knife goes to MELEE
+    EXPECT_EQ(pedOf(world).weaponAt(attachPointNamed("MELEE")), joaat("WEAPON_MELEE_KNIFE"));
+    take("WEAPON_REPEATER_CARBINE");  // PISTOL_R is free again
+    EXPECT_EQ(pedOf(world).weaponAt(attachPointNamed("PISTOL_R")),
+              joaat("WEAPON_REVOLVER_SCHOFIELD"));
+    EXPECT_EQ(pedOf(world).inHand, joaat("WEAPON_REPEATER_CARBINE"));
+    // The put-away weapon keeps the taken one's place in the order.
+    std::vector<Hash> order;
+    for (const CarriedWeapon& carried : pedOf(world).carried) {
+        order.push_back(carried.weapon);
+    }
+    EXPECT_EQ(order, (std::vector<Hash>{
+                         joaat("WEAPON_MELEE_KNIFE"), joaat("WEAPON_PISTOL_VOLCANIC"),
+                         joaat("WEAPON_REVOLVER_CATTLEMAN"), joaat("WEAPON_REVOLVER_SCHOFIELD")}));
+}
+
+// flintcache drops what a downed ped holds at attach points 0 to 13: what it
+// carries at SATCHEL, BACK or HIP stays, and the report says where each was.
+TEST(SandboxReportTest, ADownedPedKeepsWhatItCarriesBeyondTheDropsReach) {
+    const Scenario scene = parsed(R"({"peds": [{"handle": 2, "position": [5, 0, 0],
+        "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+        "carries": ["WEAPON_REVOLVER_SCHOFIELD", "WEAPON_KIT_CAMERA", "WEAPON_FISHINGROD",
+                    "WEAPON_MELEE_LANTERN", {"weapon": "WEAPON_BOW", "at": "HIP"}]}],
+        "events": [{"at": 5, "ped": 2, "dies": true}]})");
+    World world(scene, 1);
+    WorldHost host(world);
+    AmmoMin = 10;
+    AmmoMax = 30;
+    playNatively(world, host, 10);
+    std::vector<std::int32_t> dropped;
+    for (const Change& change : world.chronicle()) {
+        if (change.kind == Change::Kind::WeaponDropped) {
+            EXPECT_EQ(change.reason, DropReason::Down);
+            dropped.push_back(change.attachPoint);
+        }
+    }
+    EXPECT_EQ(dropped, (std::vector<std::int32_t>{kPrimaryHand, attachPointNamed("PISTOL_R"),
+                                                  attachPointNamed("LANTERN")}));
+    std::vector<std::string> kept;
+    for (const CarriedWeapon& carried : world.peds().at(0).carried) {
+        EXPECT_GE(carried.point, kAttachPointCount);
+        kept.push_back(attachPointName(carried.point));
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"SATCHEL", "BACK", "HIP"}));
+    std::ostringstream report;
+    printReport(world, RunFacts{10, 1, "built in"}, report);
+    EXPECT_NE(report.str().find("3 down (hand, PISTOL_R, LANTERN)"), std::string::npos)
+        << report.str();
+    EXPECT_NE(report.str().find("down, and still carries KIT_CAMERA at SATCHEL, FISHINGROD at "
+                                "BACK, BOW at HIP: flintcache's drops reach attach points 0 to 13"),
+              std::string::npos)
+        << report.str();
+}
+
+TEST(SandboxReportTest, DropsSayWhereEachWeaponWas) {
+    PedSummary ped;
+    const auto drop = [&ped](DropReason reason, std::int32_t point) {
+        ++ped.drops[static_cast<std::size_t>(reason)];
+        ped.dropPlaces[static_cast<std::size_t>(reason)].push_back(point);
+    };
+    EXPECT_EQ(dropsText(ped), "-");
+    drop(DropReason::Dry, kPrimaryHand);
+    drop(DropReason::Down, kPrimaryHand);
+    drop(DropReason::Down, attachPointNamed("PISTOL_R"));
+    drop(DropReason::Dry, kPrimaryHand);
+    drop(DropReason::Down, attachPointNamed("LANTERN"));
+    EXPECT_EQ(dropsText(ped), "3 down (hand, PISTOL_R, LANTERN), 2 dry (hand x2)");
+}
+
+// What flintcache does to every armed ped in every frame, counted from the
+// peds' state at the end, whatever the calls that made it.
+TEST_F(WorldTest, TotalsSayWhatEveryArmedPedKeepsFromTheWorldsState) {
+    World world(parsed(R"({"peds": [
+        {"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN", "infiniteAmmo": true},
+        {"handle": 6, "weapon": "WEAPON_MELEE_LANTERN"},
+        {"handle": 7, "weapon": "WEAPON_BOW"}]})"),
+                1);
+    world.beginFrame(0);
+    const auto held = [&](std::int32_t ped) {
+        return w(static_cast<std::int32_t>(
+            ask(world, natives::GET_CURRENT_PED_WEAPON_ENTITY_INDEX, {w(ped), kPrimaryHand})));
+    };
+    for (const std::int32_t ped : {5, 6}) {
+        ask(world, natives::SET_PED_CONFIG_FLAG, {w(ped), 515, 1});
+        ask(world, natives::SET_PED_CAN_PLAY_GESTURE_ANIMS, {w(ped), 0, 0});
+    }
+    ask(world, natives::SET_PED_INFINITE_AMMO, {6, 0, 0});
+    ask(world, natives::ACTIVATE_PHYSICS, {held(6)});
+    ask(world, natives::SET_ENTITY_HAS_GRAVITY, {held(6), 1});
+    ask(world, natives::ACTIVATE_PHYSICS, {held(5)});  // gravity never on
+    std::ostringstream report;
+    printReport(world, RunFacts{1, 1, "built in"}, report);
+    EXPECT_NE(report.str().find("\n  every frame, each armed ped   infinite ammunition off, "
+                                "gestures off, PCF_DisableReloadMultiplier (config flag 515) on, "
+                                "physics and gravity on the weapon in hand\n"),
+              std::string::npos)
+        << report.str();
+    EXPECT_NE(report.str().find("\n  as the street ends            infinite ammunition off for 1, "
+                                "gestures off for 2, PCF_DisableReloadMultiplier on for 2 of the "
+                                "2 peds looked after; physics and gravity on for 1 of the 2 "
+                                "weapons in their hands\n"),
+              std::string::npos)
+        << report.str();
+}
+
+// A task that changes nothing still happened: the report tells it per ped.
+TEST(SandboxReportTest, RequestsThatChangeNothingAreToldPerPed) {
+    const std::string report = nativeReport(parsed(R"({"peds": [
+        {"handle": 2, "position": [5, 0, 0], "weapon": "WEAPON_MELEE_KNIFE_JOHN"},
+        {"handle": 3, "position": [6, 0, 0], "mounted": true, "weapon": "WEAPON_MELEE_MACHETE"}]})"),
+                                            10);
+    EXPECT_NE(report.find("\n            told to swap 9 times; told to take up no weapon 9 times; "
+                          "told to take up MELEE_KNIFE_JOHN 9 times; given rounds of no "
+                          "ammunition type once\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\n            told to swap 8 times; given rounds of no ammunition "
+                          "type 2 times\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("  told, and nothing changed     to swap 17 times, to take up a weapon "
+                          "18 times; given rounds of no ammunition type 3 times\n"),
+              std::string::npos)
+        << report;
+}
+
+// The night scene, played as the sandbox plays it, with its own settings.
+std::unique_ptr<World> playedNight(std::FILE* trace = nullptr) {
+    std::ifstream in(std::string(FLINTCACHE_SCENARIOS) + "/night.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const Scenario night = parsed(text.str());
+    const flintcache_test::SettingsFolder folder(settingsFileText(night));
+    AmmoMin = 10;
+    AmmoMax = 30;
+    auto world = std::make_unique<World>(night, night.seed);
+    WorldHost host(*world);
+    host.setTrace(trace);
+    playNatively(*world, host, night.frames, folder.overrides(), loadSettings);
+    return world;
+}
+
+TEST(SandboxReportTest, ReadmeShowsTheNightScenesReport) {
+    const std::unique_ptr<World> world = playedNight();
+    std::ostringstream report;
+    printReport(*world,
+                RunFacts{world->scenario().frames, world->scenario().seed,
+                         "the scene's: AmmoMin = 0; AmmoMax = 0"},
+                report);
+    expectReadmeShowsReport("night at the camp", report.str());
+    EXPECT_NE(report.str().find("\n401         MELEE_DAVY_LANTERN "), std::string::npos)
+        << "the lantern in hand, by its name:\n"
+        << report.str();
+}
+
+// The dry rifleman drops his rifle and takes up his hatchet: the game answers
+// group_thrown with it.
+TEST(SandboxReportTest, NightScenesRiflemanTakesUpHisHatchetAsHisThrownWeapon) {
+    const fs::path path = fs::temp_directory_path() / "flintcache-night-trace.jsonl";
+    std::FILE* trace = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(trace, nullptr);
+    playedNight(trace);
+    std::fclose(trace);
+    // Words as the trace writes them.
+    const auto word = [](std::uint64_t value) {
+        char text[24];
+        std::snprintf(text, sizeof text, "\"0x%llX\"", static_cast<unsigned long long>(value));
+        return std::string(text);
+    };
+    const std::string asked = "\"name\":\"WEAPON::_GET_BEST_PED_WEAPON_IN_GROUP\",\"words\":[" +
+                              word(406) + "," + word(facts::groupHash("group_thrown")) + ",";
+    const std::string hatchet = "\"result\":[" + word(joaat("WEAPON_MELEE_HATCHET")) + ",";
+    std::ifstream in(path);
+    bool answered = false;
+    for (std::string line; std::getline(in, line);) {
+        answered = answered || (line.find(asked) != std::string::npos &&
+                                line.find(hatchet) != std::string::npos);
+    }
+    fs::remove(path);
+    EXPECT_TRUE(answered) << "no _GET_BEST_PED_WEAPON_IN_GROUP(406, group_thrown) answered "
+                             "WEAPON_MELEE_HATCHET";
+}
+
+// The README's legend of the report's `dropped` column names every reason.
+TEST(SandboxReportTest, ReadmeLegendNamesEveryDropReason) {
+    const std::string readme = readmeText();
+    const std::size_t start = readme.find("`dropped` gives");
+    ASSERT_NE(start, std::string::npos) << "no legend of the dropped column";
+    const std::string legend = readme.substr(start, readme.find("\n\n", start) - start);
+    for (const char* reason : kDropReasonNames) {
+        EXPECT_NE(legend.find("`" + std::string(reason) + "`"), std::string::npos)
+            << reason << " is not in the legend:\n"
+            << legend;
+    }
 }
 
 }  // namespace
