@@ -1,42 +1,48 @@
 # Makes the release: flintcache-<version>.zip with its files at the root, in
-# a fixed order, each with the same time (the commit's) and permissions, and
-# a SHA256SUMS inside it for its files and one beside it for the zip. The
-# same commit gives the same bytes wherever and whenever it is built.
+# the order of packaging/zip_files.tsv, each with the same time and
+# permissions, and flintcache-<version>.zip.sha256 beside it. The same commit
+# gives the same bytes wherever and whenever it is built, from a clone or
+# from a source archive; cmake/ReleaseTime.cmake says which time it takes.
 # Usage: cmake -DSOURCE_DIR=... -DOUT_DIR=... -DVERSION=...
-#              -DFILES=<a file of "source|name" lines> -P MakeRelease.cmake
-# SOURCE_DATE_EPOCH, when set, is the time; otherwise the commit's.
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(epoch $ENV{SOURCE_DATE_EPOCH})
-else()
-    execute_process(COMMAND git -C ${SOURCE_DIR} log -1 --format=%ct
-                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE rc ERROR_QUIET)
-    if(NOT rc EQUAL 0 OR epoch STREQUAL "")
-        # No commit to take the time from: the earliest a zip can hold.
-        set(epoch 315532800)
-    endif()
-endif()
+#              -DFILES=<a file of "source|name" lines, "|name" for the sums>
+#              -P MakeRelease.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/ReleaseTime.cmake)
+flintcache_release_time(${SOURCE_DIR} epoch)
 
 set(stage ${OUT_DIR}/release)
 set(zip ${OUT_DIR}/flintcache-${VERSION}.zip)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage})
-file(REMOVE ${zip} ${OUT_DIR}/SHA256SUMS)
+file(REMOVE ${zip} ${zip}.sha256)
 
+# The files first, then the sums of them all, wherever the sums come in the
+# zip's order.
 set(names "")
-set(sums "")
+set(sums_name "")
 file(STRINGS ${FILES} pairs)
 foreach(pair IN LISTS pairs)
-    string(REPLACE "|" ";" pair "${pair}")
-    list(GET pair 0 source)
-    list(GET pair 1 name)
-    file(COPY_FILE ${source} ${stage}/${name})
+    if(NOT pair MATCHES "^([^|]*)\\|([^|]+)$")
+        message(FATAL_ERROR "${FILES}: \"${pair}\" is not \"source|name\"")
+    endif()
+    set(source "${CMAKE_MATCH_1}")
+    set(name "${CMAKE_MATCH_2}")
     list(APPEND names ${name})
-    file(SHA256 ${stage}/${name} sum)
-    string(APPEND sums "${sum}  ${name}\n")
+    if(source STREQUAL "")
+        set(sums_name ${name})
+    else()
+        file(COPY_FILE ${source} ${stage}/${name})
+    endif()
 endforeach()
-file(WRITE ${stage}/SHA256SUMS "${sums}")
-list(APPEND names SHA256SUMS)
+if(NOT sums_name STREQUAL "")
+    set(sums "")
+    foreach(name IN LISTS names)
+        if(NOT name STREQUAL sums_name)
+            file(SHA256 ${stage}/${name} sum)
+            string(APPEND sums "${sum}  ${name}\n")
+        endif()
+    endforeach()
+    file(WRITE ${stage}/${sums_name} "${sums}")
+endif()
 
 foreach(name IN LISTS names)
     file(CHMOD ${stage}/${name} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
@@ -54,4 +60,4 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zip failed (is the zip package installed? run scripts/setup.sh)")
 endif()
 file(SHA256 ${zip} sum)
-file(WRITE ${OUT_DIR}/SHA256SUMS "${sum}  flintcache-${VERSION}.zip\n")
+file(WRITE ${zip}.sha256 "${sum}  flintcache-${VERSION}.zip\n")

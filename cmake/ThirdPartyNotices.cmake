@@ -1,7 +1,8 @@
 # Writes THIRD-PARTY-NOTICES.txt from the table in packaging/third_party.cmake:
 # each library with the version built in and its copyright file, as the
 # Debian package it comes from has it, word for word.
-# Usage: cmake -DSOURCE_DIR=... -DVERSION=... -DOUTPUT=... -P ThirdPartyNotices.cmake
+# Usage: cmake -DSOURCE_DIR=... -DVERSION=... -DLICENCE_FILE=... -DOUTPUT=...
+#              -P ThirdPartyNotices.cmake
 include(${SOURCE_DIR}/packaging/third_party.cmake)
 
 set(rule "--------------------------------------------------------------------------------")
@@ -14,7 +15,7 @@ cross compiler links into them. Each is listed with the version built in and
 its copyright and licence, as the Debian package it was built from gives them
 in /usr/share/doc/<package>/copyright.
 
-flintcache itself is under the MIT licence: see LICENSE.txt.
+flintcache itself is under the MIT licence: see ${LICENCE_FILE}.
 ")
 foreach(row IN LISTS FLINTCACHE_THIRD_PARTY)
     string(REGEX MATCH "^([^=]+)=(.+)$" _ "${row}")

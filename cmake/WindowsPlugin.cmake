@@ -12,7 +12,10 @@ add_custom_target(host_import_lib DEPENDS ${_host_import_lib})
 
 enable_language(RC)
 
-# A version resource for a shipped binary, from packaging/version.rc.in.
+# A version resource for a shipped binary, from packaging/version.rc.in. Its
+# copyright line names the licence file by the zip's name for it.
+include(${CMAKE_SOURCE_DIR}/cmake/ZipFiles.cmake)
+flintcache_zip_name_made_from(source:LICENSE LICENCE_FILE)
 function(flintcache_version_resource target type original_name description)
     set(FILE_TYPE ${type})
     set(ORIGINAL_FILENAME ${original_name})
