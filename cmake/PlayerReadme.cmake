@@ -1,14 +1,17 @@
 # The player's README.txt for the release zip, from packaging/README.txt.in:
-# the version; the rules, the settings and the troubleshooting from the
-# fragments that README.md carries too (packaging/*.md), as plain text; the
-# listed weapons' names from the plug-in's own table; and this version's
-# entry of CHANGELOG.md.
+# the version; the rules, the settings, the troubleshooting and the checker
+# from the fragments that README.md carries too (packaging/*.md), as plain
+# text; the listed weapons' names from the plug-in's own table; this
+# version's entry of CHANGELOG.md; and the zip's files, from
+# packaging/zip_files.tsv.
+include(${CMAKE_SOURCE_DIR}/cmake/ZipFiles.cmake)
 set(_changelog ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
 set(_weapon_table ${CMAKE_SOURCE_DIR}/peds/weapon_list.h)
 set(_fragments ${CMAKE_SOURCE_DIR}/packaging/rules.md ${CMAKE_SOURCE_DIR}/packaging/settings.md
-    ${CMAKE_SOURCE_DIR}/packaging/troubleshooting.md)
+    ${CMAKE_SOURCE_DIR}/packaging/troubleshooting.md ${CMAKE_SOURCE_DIR}/packaging/checker.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_changelog} ${_weapon_table}
-             ${_fragments} ${CMAKE_SOURCE_DIR}/packaging/README.txt.in)
+             ${_fragments} ${CMAKE_SOURCE_DIR}/packaging/README.txt.in
+             ${CMAKE_SOURCE_DIR}/packaging/zip_files.tsv)
 
 # A fragment of Markdown as plain text: no code marks, no emphasis, links as
 # their text.
@@ -23,6 +26,7 @@ endfunction()
 flintcache_plain_text(rules.md RULES)
 flintcache_plain_text(settings.md SETTINGS_RULES)
 flintcache_plain_text(troubleshooting.md TROUBLESHOOTING)
+flintcache_plain_text(checker.md CHECKER)
 string(LENGTH "flintcache ${PROJECT_VERSION} for Red Dead Redemption 2" _title_length)
 string(REPEAT "=" ${_title_length} TITLE_RULE)
 
@@ -69,5 +73,29 @@ list(LENGTH _rows _count)
 if(NOT _count EQUAL 51)
     message(FATAL_ERROR "found ${_count} listed weapons in ${_weapon_table}, not 51")
 endif()
+
+# The zip's files, one "- name: what" each, folded at 78 columns.
+flintcache_zip_files(${CMAKE_SOURCE_DIR} _zip_names _zip_whats)
+set(ZIP_FILES "")
+foreach(_name _what IN ZIP_LISTS _zip_names _zip_whats)
+    string(REPLACE " " ";" _words "- ${_name}: ${_what}")
+    set(_line "")
+    foreach(_word IN LISTS _words)
+        string(LENGTH "${_line} ${_word}" _length)
+        if(_line STREQUAL "")
+            set(_line "${_word}")
+        elseif(_length GREATER 78)
+            string(APPEND ZIP_FILES "${_line}\n")
+            set(_line "  ${_word}")
+        else()
+            string(APPEND _line " ${_word}")
+        endif()
+    endforeach()
+    string(APPEND ZIP_FILES "${_line}\n")
+endforeach()
+string(REGEX REPLACE "\n$" "" ZIP_FILES "${ZIP_FILES}")
+flintcache_zip_name_made_from(sums SUMS_FILE)
+flintcache_zip_name_made_from(source:LICENSE LICENCE_FILE)
+flintcache_zip_name_made_from(build:THIRD-PARTY-NOTICES.txt NOTICES_FILE)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/README.txt.in ${CMAKE_BINARY_DIR}/README.txt @ONLY)

@@ -10,6 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "checker/zip_files.h"
+#include "facts/facts.h"
+#include "host/natives.h"
 #include "peds/weapon_list.h"
 #include "platform/posix_overrides.h"
 #include "settings/settings.h"
@@ -24,6 +27,20 @@ std::string fileText(const fs::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// Text with every run of blanks and line breaks as one space, as it reads.
+std::string singleSpaced(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r';
+        if (!blank) {
+            out += c;
+        } else if (!out.empty() && out.back() != ' ') {
+            out += ' ';
+        }
+    }
+    return out;
 }
 
 TEST(Docs, ReadmeListsTheListedWeaponsByName) {
@@ -44,24 +61,57 @@ TEST(Docs, ReadmeListsTheListedWeaponsByName) {
 TEST(Docs, BothReadmesCarryTheSameRules) {
     const std::string readme = fileText(FLINTCACHE_README);
     const std::string template_ = fileText(FLINTCACHE_PACKAGING "/README.txt.in");
-    for (const char* fragment : {"rules.md", "settings.md", "troubleshooting.md"}) {
+    for (const char* fragment : {"rules.md", "settings.md", "troubleshooting.md", "checker.md"}) {
         const std::string text = fileText(fs::path(FLINTCACHE_PACKAGING) / fragment);
         ASSERT_FALSE(text.empty()) << fragment;
         EXPECT_NE(readme.find(text), std::string::npos)
             << "README.md does not carry packaging/" << fragment << " word for word";
     }
-    for (const char* placeholder : {"@RULES@", "@SETTINGS_RULES@", "@TROUBLESHOOTING@"}) {
+    for (const char* placeholder :
+         {"@RULES@", "@SETTINGS_RULES@", "@TROUBLESHOOTING@", "@CHECKER@"}) {
         EXPECT_NE(template_.find(placeholder), std::string::npos) << placeholder;
     }
+}
+
+// The rules name what the community has named: the attach points the drops
+// reach and the config flag flintcache sets.
+TEST(Docs, RulesNameAttachPointsAndTheFlagAsTheCommunityDoes) {
+    const std::string rules = singleSpaced(fileText(FLINTCACHE_PACKAGING "/rules.md"));
+    for (std::int32_t point = 0; point < kAttachPointCount; ++point) {
+        const facts::AttachPoint* known = facts::attachPoint(point);
+        ASSERT_NE(known, nullptr) << point;
+        EXPECT_NE(rules.find("`" + std::string(known->shortName()) + "`"), std::string::npos)
+            << known->name;
+    }
+    EXPECT_NE(rules.find("attach points 0 to " + std::to_string(kAttachPointCount - 1)),
+              std::string::npos);
+    const facts::PedConfigFlag* flag = facts::pedConfigFlag(PCF_DisableReloadMultiplier);
+    ASSERT_NE(flag, nullptr);
+    EXPECT_NE(rules.find("flag " + std::to_string(flag->index) +
+                         ", which it sets on every armed "
+                         "ped: the community names it `" +
+                         std::string(flag->name) + "`"),
+              std::string::npos);
+}
+
+// The players' table of the zip's files is the zip's own list, row by row:
+// each name and what it is, in the zip's order.
+TEST(Docs, ReadmeListsTheZipsFilesAsTheirTableDoes) {
+    const std::string readme = fileText(FLINTCACHE_README);
+    std::string table = "| File | What |\n|---|---|\n";
+    for (const checker::ZipFile& file : checker::kZipFiles) {
+        table += "| `" + std::string(file.name) + "` | " + std::string(file.what) + " |\n";
+    }
+    EXPECT_NE(readme.find(table), std::string::npos) << "README.md does not carry\n" << table;
 }
 
 // Every settings line the player's readme shows, written into a settings
 // file and read by the plug-in, gives the value the line states.
 TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
     const std::string template_ = fileText(FLINTCACHE_PACKAGING "/README.txt.in");
-    const std::size_t start = template_.find("\n[Settings]\n");
+    const std::size_t start = template_.find("\n\n[Settings]\n");
     ASSERT_NE(start, std::string::npos);
-    std::istringstream lines(template_.substr(start + 1));
+    std::istringstream lines(template_.substr(start + 2));
     std::string file;
     std::map<std::string, std::int32_t> stated;
     for (std::string line; std::getline(lines, line);) {
@@ -75,7 +125,14 @@ TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
         }
         file += line + "\r\n";
     }
+    while (file.ends_with("\r\n\r\n")) {
+        file.resize(file.size() - 2);  // the blank line before the prose
+    }
     ASSERT_EQ(stated.size(), kSettingSpecs.size()) << file;
+    // The lines shown are how the default file begins, blank lines included.
+    const std::string defaultFile = fileText(FLINTCACHE_DEFAULT_SETTINGS);
+    EXPECT_EQ(defaultFile.substr(0, file.size()), file)
+        << "the player's readme shows lines the default file does not begin with";
 
     const flintcache_test::SettingsFolder folder(file);
     platform::setOverrides(folder.overrides());
