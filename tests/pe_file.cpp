@@ -5,12 +5,13 @@
 namespace flintcache_test {
 namespace {
 
+// Little-endian in `width` bytes; those past the value's 4 are zero padding.
 void put(std::string& out, std::size_t offset, std::uint32_t value, std::size_t width) {
     if (out.size() < offset + width) {
         out.resize(offset + width, '\0');
     }
     for (std::size_t i = 0; i < width; ++i) {
-        out[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        out[offset + i] = static_cast<char>(i < sizeof value ? (value >> (8 * i)) & 0xFF : 0);
     }
 }
 
