@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "checker/checks.h"
@@ -46,6 +47,15 @@ bool isPlugin(const fs::path& file) {
     return info && lowerAscii(info->originalFilename) == kPlugin;
 }
 
+// A file named flintcache.asi is flintcache unless its version resource
+// names it otherwise: then it is another program under that name.
+bool isForeign(const std::optional<VersionInfo>& info) {
+    return info && !info->originalFilename.empty() && lowerAscii(info->originalFilename) != kPlugin;
+}
+bool isNamedPlugin(const fs::path& file) {
+    return isFile(file) && sameFileName(file, kPlugin) && !isForeign(versionInfo(file));
+}
+
 bool endsInAsi(const fs::path& file) {
     return lowerAscii(shown(file.extension())) == ".asi";
 }
@@ -64,11 +74,11 @@ std::vector<fs::path> pluginsBelow(const fs::path& game) {
                         [&first](const char* name) { return sameFileName(first, name); })) {
             continue;
         }
-        if (isFile(first / kPlugin)) {
+        if (isNamedPlugin(first / kPlugin)) {
             found.push_back(first.filename());
         }
         for (const fs::path& second : entriesOf(first)) {
-            if (isFolder(second) && isFile(second / kPlugin)) {
+            if (isFolder(second) && isNamedPlugin(second / kPlugin)) {
                 found.push_back(first.filename() / second.filename());
             }
         }
@@ -164,9 +174,7 @@ void checkGameFolder(const fs::path& game, Section& section) {
 void checkPlugin(const fs::path& game, Section& section) {
     const bool there = isFile(game / kPlugin);
     const auto info = there ? versionInfo(game / kPlugin) : std::nullopt;
-    // A flintcache.asi that names itself otherwise is another program.
-    const bool foreign =
-        info && !info->originalFilename.empty() && lowerAscii(info->originalFilename) != kPlugin;
+    const bool foreign = isForeign(info);
     const bool beside = there && !foreign;
     std::vector<fs::path> renamed;      // in the game folder, ending in .asi
     std::vector<fs::path> notLoaded;    // in the game folder, with another ending
@@ -180,8 +188,7 @@ void checkPlugin(const fs::path& game, Section& section) {
                         [&entry](const char* name) { return sameFileName(entry, name); });
         if (loaderFolder && isFolder(entry)) {
             for (const fs::path& file : entriesOf(entry)) {
-                if (isFile(file) &&
-                    (sameFileName(file, kPlugin) || (endsInAsi(file) && isPlugin(file)))) {
+                if (isNamedPlugin(file) || (isFile(file) && endsInAsi(file) && isPlugin(file))) {
                     inLoaderDir.push_back(entry.filename() / file.filename());
                 }
             }

@@ -371,6 +371,16 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          {{"scripts/flintcache.asi", plugin}},
          {},
          "FIX   scripts/flintcache.asi is a second copy"},
+        {"another program named flintcache.asi in scripts",
+         {{"scripts/flintcache.asi", programNamed("reshade.asi")}},
+         {},
+         "ok    flintcache.asi " FLINTCACHE_VERSION ".0 beside RDR2.exe",
+         "scripts/flintcache.asi"},
+        {"another program named flintcache.asi a folder down",
+         {{"mods/flintcache.asi", programNamed("reshade.asi")}},
+         {"flintcache.asi"},
+         "FIX   no flintcache.asi beside RDR2.exe",
+         "mods/"},
         {"renamed in plugins too",
          {{"plugins/ammo.asi", plugin}},
          {},
@@ -556,8 +566,9 @@ TEST_F(CheckerTest, UnreadableFileAndReadOnlyFolder) {
             }
             const std::vector<std::string> said = lines();
             std::_Exit(saysLine(said,
-                                "FIX   not there, and the game may not write to this folder, so "
-                                "flintcache writes none and uses the built-in values below. "
+                                "FIX   not there, and your Windows account may not add a file "
+                                "to this folder, so flintcache, run by the same account, writes "
+                                "none and uses the built-in values below. "
                                 "Copy the kvr.flintcache.ini from the zip here.") &&
                                !saysLine(said, "not there yet")
                            ? 0
@@ -808,9 +819,13 @@ TEST(CheckerReport, TheClosingLineCountsWhatIsMarked) {
         std::string closing;
         int exitCode;
     } cases[] = {
-        {{}, "Nothing needs your attention: flintcache will run as set here.", 0},
+        {{},
+         "Nothing needs your attention: as far as this checker can tell, flintcache will run as "
+         "set here.",
+         0},
         {{Level::Ok, Level::Note},
-         "Nothing needs your attention: flintcache will run as set here. 1 line is marked note: "
+         "Nothing needs your attention: as far as this checker can tell, flintcache will run as "
+         "set here. 1 line is marked note: "
          "nothing "
          "to do unless what it says is not what you meant.",
          0},
