@@ -21,7 +21,9 @@ std::string printed(const Report& report) {
     };
     out += "\n";
     if (fixes == 0) {
-        out += "Nothing needs your attention: flintcache will run as set here.";
+        out +=
+            "Nothing needs your attention: as far as this checker can tell, flintcache will run as "
+            "set here.";
     } else {
         out += lines(fixes, "FIX") + ": flintcache will not run as set here until you do what " +
                (fixes == 1 ? "it says." : "they say.");

@@ -202,9 +202,11 @@ void secondLook(const std::array<std::int32_t, kSettingSpecs.size()>& values, Se
         const std::int32_t code = values[i];
         if (!isKeyCode(code)) {
             section.findings.push_back(
-                {Level::Note, std::string(kSettingSpecs[i].name) + " = " + std::to_string(code) +
-                                  " is no Windows key code (those run from 1 to 254), so the "
-                                  "hot-key cannot work. Pick one from the list in the file."});
+                {Level::Note,
+                 std::string(kSettingSpecs[i].name) + " = " + std::to_string(code) +
+                     " is no Windows key code (those run from 1 to 254), so the "
+                     "hot-key cannot work. Pick one from the list of key codes in the default "
+                     "file (the kvr.flintcache.ini of the zip)."});
         }
     }
 }
@@ -411,8 +413,9 @@ bool describeFile(const SettingsInspection& inspection, const fs::path& folder,
             if (!folderTakesNewFiles(folder)) {
                 section.findings.push_back(
                     {Level::Fix,
-                     std::string("not there, and the game may not write to this folder, so "
-                                 "flintcache writes none and uses the built-in values below. "
+                     std::string("not there, and your Windows account may not add a file to "
+                                 "this folder, so flintcache, run by the same account, writes "
+                                 "none and uses the built-in values below. "
                                  "Copy the ") +
                          kSettingsFileName + " from the zip here."});
             } else if (allTemporaryNamesTaken(leftovers)) {

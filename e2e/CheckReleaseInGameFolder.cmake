@@ -18,7 +18,7 @@ set(expected_lines
     "  ok    AmmoMax = 30, from line 3 under [Settings]"
     "  ok    DropKey1 = 164 (left Alt), from line 7 under [Keyboard]"
     "  ok    DropKey2 = 88 (X), from line 8 under [Keyboard]"
-    "Nothing needs your attention: flintcache will run as set here.")
+    "Nothing needs your attention: as far as this checker can tell, flintcache will run as set here.")
 
 set(zip ${BUILD_DIR}/flintcache-${VERSION}.zip)
 if(NOT EXISTS ${zip})
