@@ -69,6 +69,17 @@ class ProcessPedTest : public HostTest {
         ADD_FAILURE() << "no kind step in the calls";
         return {};
     }
+    // The names the game is asked to hash, in order, while it answers as set.
+    void recordGroupNames(std::vector<std::string>& names) {
+        host.responder = [this, &names](std::uint64_t hash, const std::vector<std::uint64_t>& words,
+                                        testhost::ResultWords& result) {
+            if (hash == GET_HASH_KEY) {
+                names.emplace_back(
+                    std::bit_cast<const char*>(static_cast<std::uintptr_t>(words[0])));
+            }
+            game.answer(hash, words, result);
+        };
+    }
     std::vector<Call> burstCalls() const {
         std::vector<Call> out;
         for (const Call& call : host.calls()) {
@@ -377,13 +388,7 @@ TEST_F(ProcessPedTest, DryListedWeaponSwapsToThrownThenMeleeEvenWhenNone) {
 
 TEST_F(ProcessPedTest, GroupNamesAreHashedFromTheirText) {
     std::vector<std::string> names;
-    host.responder = [this, &names](std::uint64_t hash, const std::vector<std::uint64_t>& words,
-                                    testhost::ResultWords& result) {
-        if (hash == GET_HASH_KEY) {
-            names.emplace_back(std::bit_cast<const char*>(static_cast<std::uintptr_t>(words[0])));
-        }
-        game.answer(hash, words, result);
-    };
+    recordGroupNames(names);
     EXPECT_EQ(groupWeapon(kPed, "group_thrown"), 0U);
     game.answerGroupWeapon(kPed, kMeleeGroup, 0x99);
     EXPECT_EQ(groupWeapon(kPed, "group_melee"), 0x99U);
@@ -394,13 +399,7 @@ TEST_F(ProcessPedTest, GroupNamesAreHashedFromTheirText) {
 // weapon list files thrown weapons and melee weapons under these names.
 TEST_F(ProcessPedTest, FallbackGroupsAreTheGamesThrownAndMeleeGroups) {
     std::vector<std::string> names;
-    host.responder = [this, &names](std::uint64_t hash, const std::vector<std::uint64_t>& words,
-                                    testhost::ResultWords& result) {
-        if (hash == GET_HASH_KEY) {
-            names.emplace_back(std::bit_cast<const char*>(static_cast<std::uintptr_t>(words[0])));
-        }
-        game.answer(hash, words, result);
-    };
+    recordGroupNames(names);
     holdWeapon(kListed);
     grantFirst(false);
     game.set(GET_PED_AMMO_BY_TYPE, 0);
