@@ -29,8 +29,10 @@ std::string printed(const Report& report) {
                (fixes == 1 ? "it says." : "they say.");
     }
     if (notes > 0) {
-        out += " " + lines(notes, "note") + ": nothing to do unless what " +
-               (notes == 1 ? "it says is" : "they say is") + " not what you meant.";
+        out += " " + lines(notes, "note") + ": " +
+               (notes == 1 ? "it does not keep" : "they do not keep") +
+               " flintcache from running as set here; act on " + (notes == 1 ? "it" : "them") +
+               " if you want to.";
     }
     return out + "\n";
 }

@@ -413,10 +413,10 @@ bool describeFile(const SettingsInspection& inspection, const fs::path& folder,
             if (!folderTakesNewFiles(folder)) {
                 section.findings.push_back(
                     {Level::Fix,
-                     std::string("not there, and your Windows account may not add a file to "
-                                 "this folder, so flintcache, run by the same account, writes "
-                                 "none and uses the built-in values below. "
-                                 "Copy the ") +
+                     std::string("not there, and the checker, run with your rights, may not "
+                                 "add a file to this folder, nor may the game unless it runs "
+                                 "with more, so flintcache writes none and uses the built-in "
+                                 "values below. Copy the ") +
                          kSettingsFileName + " from the zip here."});
             } else if (allTemporaryNamesTaken(leftovers)) {
                 std::string last = kTemporaryFileName;

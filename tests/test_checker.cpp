@@ -566,10 +566,10 @@ TEST_F(CheckerTest, UnreadableFileAndReadOnlyFolder) {
             }
             const std::vector<std::string> said = lines();
             std::_Exit(saysLine(said,
-                                "FIX   not there, and your Windows account may not add a file "
-                                "to this folder, so flintcache, run by the same account, writes "
-                                "none and uses the built-in values below. "
-                                "Copy the kvr.flintcache.ini from the zip here.") &&
+                                "FIX   not there, and the checker, run with your rights, may not "
+                                "add a file to this folder, nor may the game unless it runs with "
+                                "more, so flintcache writes none and uses the built-in values "
+                                "below. Copy the kvr.flintcache.ini from the zip here.") &&
                                !saysLine(said, "not there yet")
                            ? 0
                            : 3);
@@ -825,17 +825,16 @@ TEST(CheckerReport, TheClosingLineCountsWhatIsMarked) {
          0},
         {{Level::Ok, Level::Note},
          "Nothing needs your attention: as far as this checker can tell, flintcache will run as "
-         "set here. 1 line is marked note: "
-         "nothing "
-         "to do unless what it says is not what you meant.",
+         "set here. 1 line is marked note: it does not keep flintcache from running as set "
+         "here; act on it if you want to.",
          0},
         {{Level::Fix, Level::Ok},
          "1 line is marked FIX: flintcache will not run as set here until you do what it says.",
          1},
         {{Level::Note, Level::Fix, Level::Note, Level::Fix, Level::Fix},
          "3 lines are marked FIX: flintcache will not run as set here until you do what they "
-         "say. 2 lines are marked note: nothing to do unless what they say is not what you "
-         "meant.",
+         "say. 2 lines are marked note: they do not keep flintcache from running as set here; "
+         "act on them if you want to.",
          1},
     };
     for (const auto& c : cases) {
