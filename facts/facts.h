@@ -142,69 +142,66 @@ inline constexpr auto kPedConfigFlags =
             return PedConfigFlag{tsv::integer(tsv::column(l, 0)), tsv::column(l, 1)};
         });
 
+namespace detail {
+// The index of a table's first row that matches, or the table's size. It
+// returns no pointer: with GCC's undefined-behaviour sanitizer a pointer
+// compared at compile time is no constant expression.
+template <typename Row, std::size_t N, typename Match>
+constexpr std::size_t indexWhere(const std::array<Row, N>& table, Match matches) {
+    std::size_t i = 0;
+    while (i < N && !matches(table[i])) {
+        ++i;
+    }
+    return i;
+}
+template <typename Row, std::size_t N, typename Match>
+constexpr const Row* rowWhere(const std::array<Row, N>& table, Match matches) {
+    const std::size_t i = indexWhere(table, matches);
+    return i < N ? &table[i] : nullptr;
+}
+}  // namespace detail
+
 // Look-ups; null when the tables do not know it.
 constexpr const Weapon* weapon(Hash hash) {
-    for (const Weapon& known : kWeapons) {
-        if (known.hash == hash) {
-            return &known;
-        }
-    }
-    return nullptr;
+    return detail::rowWhere(kWeapons, [hash](const Weapon& known) { return known.hash == hash; });
 }
 constexpr const AmmoType* ammoType(Hash hash) {
-    for (const AmmoType& known : kAmmoTypes) {
-        if (known.hash == hash) {
-            return &known;
-        }
-    }
-    return nullptr;
+    return detail::rowWhere(kAmmoTypes,
+                            [hash](const AmmoType& known) { return known.hash == hash; });
 }
 constexpr const AttachPoint* attachPoint(std::int32_t index) {
-    for (const AttachPoint& known : kAttachPoints) {
-        if (known.index == index) {
-            return &known;
-        }
-    }
-    return nullptr;
+    return detail::rowWhere(kAttachPoints,
+                            [index](const AttachPoint& known) { return known.index == index; });
 }
 // By its short name (PISTOL_R), in any letter case.
 constexpr const AttachPoint* attachPointNamed(std::string_view shortName) {
-    for (const AttachPoint& known : kAttachPoints) {
-        if (ascii::sameLetters(known.shortName(), shortName)) {
-            return &known;
-        }
-    }
-    return nullptr;
+    return detail::rowWhere(kAttachPoints, [shortName](const AttachPoint& known) {
+        return ascii::sameLetters(known.shortName(), shortName);
+    });
+}
+// The same as an index, -1 when unknown: for checks at compile time.
+constexpr std::int32_t attachPointIndex(std::string_view shortName) {
+    const std::size_t i = detail::indexWhere(kAttachPoints, [shortName](const AttachPoint& known) {
+        return ascii::sameLetters(known.shortName(), shortName);
+    });
+    return i < kAttachPoints.size() ? kAttachPoints[i].index : -1;
 }
 constexpr const PedConfigFlag* pedConfigFlag(std::int32_t index) {
-    for (const PedConfigFlag& known : kPedConfigFlags) {
-        if (known.index == index) {
-            return &known;
-        }
-    }
-    return nullptr;
+    return detail::rowWhere(kPedConfigFlags,
+                            [index](const PedConfigFlag& known) { return known.index == index; });
 }
 // A weapon group's hash, as GET_HASH_KEY hashes its name; 0 for a group no
 // weapon of the table is in.
 constexpr Hash groupHash(std::string_view group) {
-    for (const Weapon& known : kWeapons) {
-        if (known.group == group) {
-            return known.groupHash;
-        }
-    }
-    return 0;
+    const std::size_t i =
+        detail::indexWhere(kWeapons, [group](const Weapon& known) { return known.group == group; });
+    return i < kWeapons.size() ? kWeapons[i].groupHash : 0;
 }
 
 namespace detail {
-// Compares no pointers: with GCC's undefined-behaviour sanitizer a pointer
-// comparison is no constant expression.
 constexpr bool isAmmoType(Hash hash) {
-    for (const AmmoType& known : kAmmoTypes) {
-        if (known.hash == hash) {
-            return true;
-        }
-    }
-    return false;
+    return indexWhere(kAmmoTypes, [hash](const AmmoType& known) { return known.hash == hash; }) <
+           kAmmoTypes.size();
 }
 constexpr bool tablesAgree() {
     for (std::size_t i = 0; i < kWeapons.size(); ++i) {

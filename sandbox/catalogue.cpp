@@ -70,23 +70,12 @@ constexpr void forEachGroup(std::string_view groups, Visit visit) {
     }
 }
 
-// By its short name as written here; -1 for none. No pointer is compared at
-// compile time, which a build with the null sanitizer cannot do.
-constexpr std::int32_t pointNamed(std::string_view shortName) {
-    for (const facts::AttachPoint& point : facts::kAttachPoints) {
-        if (point.shortName() == shortName) {
-            return point.index;
-        }
-    }
-    return -1;
-}
-
 static_assert(
     [] {
         bool known = true;
         for (const HomeRule& rule : kHomeRules) {
-            known = known && pointNamed(rule.point) > 0 &&
-                    (rule.alternate.empty() || pointNamed(rule.alternate) > 0);
+            known = known && facts::attachPointIndex(rule.point) > 0 &&
+                    (rule.alternate.empty() || facts::attachPointIndex(rule.alternate) > 0);
             forEachGroup(rule.groups, [&known](std::string_view group) {
                 known = known && facts::groupHash(group) != 0;
             });
@@ -185,8 +174,8 @@ HomePoints homePointsOf(const WeaponInfo* weapon) {
         });
         if (inGroups && (rule.nameHas.empty() ||
                          (weapon != nullptr && hasInName(weapon->name, rule.nameHas)))) {
-            return {pointNamed(rule.point),
-                    rule.alternate.empty() ? -1 : pointNamed(rule.alternate)};
+            return {facts::attachPointIndex(rule.point),
+                    rule.alternate.empty() ? -1 : facts::attachPointIndex(rule.alternate)};
         }
     }
     return {};  // not reached: the last rule fits anything
