@@ -30,36 +30,33 @@ function(fail)
     message(FATAL_ERROR "${message}")
 endfunction()
 
-# git on a repository of the check's own whose work tree is the sources: the
-# project's repository is only read, never written, not even an object's
-# time.
-function(own_git out)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env GIT_CONFIG_NOSYSTEM=1
-                            GIT_CONFIG_GLOBAL=/dev/null
-                            GIT_AUTHOR_NAME=flintcache GIT_AUTHOR_EMAIL=flintcache@invalid
-                            "GIT_AUTHOR_DATE=@${epoch} +0000" GIT_COMMITTER_NAME=flintcache
-                            GIT_COMMITTER_EMAIL=flintcache@invalid
-                            "GIT_COMMITTER_DATE=@${epoch} +0000"
-                            git -C ${SOURCE_DIR} --git-dir=${work}/git
-                            --work-tree=${SOURCE_DIR} ${ARGN}
+# A git command that must succeed; its output, stripped, into <out>.
+function(run_git out)
+    execute_process(COMMAND ${ARGN}
                     OUTPUT_VARIABLE said ERROR_VARIABLE err RESULT_VARIABLE rc
                     OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT rc EQUAL 0)
         list(JOIN ARGN " " command)
-        fail("git ${command}: ${err}")
+        fail("${command}: ${err}")
     endif()
+    set(${out} "${said}" PARENT_SCOPE)
+endfunction()
+
+# git on a repository of the check's own whose work tree is the sources: the
+# project's repository is only read, never written, not even an object's
+# time.
+function(own_git out)
+    run_git(said ${CMAKE_COMMAND} -E env GIT_CONFIG_NOSYSTEM=1 GIT_CONFIG_GLOBAL=/dev/null
+            GIT_AUTHOR_NAME=flintcache GIT_AUTHOR_EMAIL=flintcache@invalid
+            "GIT_AUTHOR_DATE=@${epoch} +0000" GIT_COMMITTER_NAME=flintcache
+            GIT_COMMITTER_EMAIL=flintcache@invalid "GIT_COMMITTER_DATE=@${epoch} +0000"
+            git -C ${SOURCE_DIR} --git-dir=${work}/git --work-tree=${SOURCE_DIR} ${ARGN})
     set(${out} "${said}" PARENT_SCOPE)
 endfunction()
 
 # git on the project's repository, reading only.
 function(project_git out)
-    execute_process(COMMAND git -C ${SOURCE_DIR} ${ARGN}
-                    OUTPUT_VARIABLE said ERROR_VARIABLE err RESULT_VARIABLE rc
-                    OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT rc EQUAL 0)
-        list(JOIN ARGN " " command)
-        fail("git ${command}: ${err}")
-    endif()
+    run_git(said git -C ${SOURCE_DIR} ${ARGN})
     set(${out} "${said}" PARENT_SCOPE)
 endfunction()
 
