@@ -112,12 +112,20 @@ WeaponObject* World::object(Entity handle) {
     return nullptr;
 }
 
-// The object of a weapon in an owner's hands, made when first asked for.
-Entity World::objectInHand(std::size_t owner, Hash weapon) {
+// The object of a weapon an owner holds or carries, if one was made.
+const WeaponObject* World::heldObject(std::size_t owner, Hash weapon) const {
     for (const WeaponObject& candidate : objects_) {
         if (candidate.owner == owner && candidate.weapon == weapon && !candidate.onGround) {
-            return candidate.handle;
+            return &candidate;
         }
+    }
+    return nullptr;
+}
+
+// The object of a weapon in an owner's hands, made when first asked for.
+Entity World::objectInHand(std::size_t owner, Hash weapon) {
+    if (const WeaponObject* held = heldObject(owner, weapon)) {
+        return held->handle;
     }
     // Object handles never collide with a ped's.
     while (std::any_of(peds_.begin(), peds_.end(),
@@ -134,13 +142,7 @@ Entity World::objectInHand(std::size_t owner, Hash weapon) {
 }
 
 const WeaponObject* World::heldObject(std::size_t pedIndex) const {
-    const Hash weapon = peds_.at(pedIndex).inHand;
-    for (const WeaponObject& candidate : objects_) {
-        if (candidate.owner == pedIndex && candidate.weapon == weapon && !candidate.onGround) {
-            return &candidate;
-        }
-    }
-    return nullptr;
+    return heldObject(pedIndex, peds_.at(pedIndex).inHand);
 }
 
 std::int32_t World::roundsFor(const PedState& ped, Hash weapon) const {

@@ -188,6 +188,7 @@ class World {
     std::size_t indexOf(const PedState& ped) const;
     bool isPlayer(Entity handle) const { return handle == scenario_.player.handle; }
     WeaponObject* object(Entity handle);
+    const WeaponObject* heldObject(std::size_t owner, Hash weapon) const;
     Entity objectInHand(std::size_t owner, Hash weapon);
     void applyEvent(const Event& event);
     void dropFromPed(PedState& ped, std::int32_t attachPoint);
