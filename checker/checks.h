@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "checker/findings.h"
+#include "checker/settings_inspection.h"
 #include "checker/zip_files.h"
 
 namespace checker {
@@ -29,9 +31,18 @@ void checkGameFolder(const std::filesystem::path& game, Section& section);
 void checkPlugin(const std::filesystem::path& game, Section& section);
 
 // The settings file (given by the player, or the one beside RDR2.exe), its
-// four settings and what flintcache ignores in it.
+// settings and what flintcache ignores in it.
 void checkSettings(const std::filesystem::path& folder, const std::filesystem::path& file,
                    Report& report);
+
+// What flintcache makes of the file once it has its bytes (if `pathFits`,
+// and it reads them at all): the lines it passes over, under `fileSection`,
+// and a section with each setting's value and where that comes from.
+void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& fileSection,
+                  Report& report);
+
+// "The four settings", by the settings table's count.
+std::string settingsHeading();
 
 // Everything, for a folder or a file given on the command line.
 Report checkInstall(const std::filesystem::path& given);

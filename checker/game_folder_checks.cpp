@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "checker/checks.h"
 #include "checker/system.h"
 #include "checker/text.h"
+#include "settings/default_file.h"
 
 #ifndef FLINTCACHE_VERSION
 #error "FLINTCACHE_VERSION must name this release"
@@ -31,6 +33,16 @@ constexpr std::array<Loader, 5> kLoaders = {{
 }};
 // Folders some ASI loaders look in besides the game folder.
 constexpr std::array<const char*, 2> kLoaderFolders = {"scripts", "plugins"};
+
+// The bytes the plug-in writes as its default file, as the zip has them.
+bool holdsTheDefaultFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string defaultText = defaultFileText();
+    std::string bytes(defaultText.size() + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes == defaultText;
+}
 
 std::string versionOf(const fs::path& file) {
     const auto info = versionInfo(file);
@@ -106,15 +118,27 @@ void pluginMissing(const fs::path& game, bool tellNone, Section& section) {
     }
 }
 
-// The zip's files beside RDR2.exe, with what each is; the plug-in and the
-// settings file have lines of their own.
+// The zip's files beside RDR2.exe, with what each is; the plug-in has lines
+// of its own. The copy of the default file is told apart when the player
+// has edited it, as flintcache never reads it.
 void listZipFiles(const fs::path& game, Section& section) {
     for (const ZipFile& file : kZipFiles) {
-        if (file.name != kPluginFile && file.name != kSettingsFileName &&
-            isFile(game / file.name)) {
-            section.findings.push_back(
-                {Level::Ok, std::string(file.name) + ": " + std::string(file.what)});
+        const fs::path path = game / file.name;
+        if (file.name == kPluginFile || !isFile(path)) {
+            continue;
         }
+        if (file.name == kSettingsExampleFile && !holdsTheDefaultFile(path)) {
+            section.findings.push_back(
+                {Level::Fix, std::string(file.name) +
+                                 " is not as the zip has it, but flintcache never reads it: it "
+                                 "reads only " +
+                                 kSettingsFileName + ". Copy " + std::string(file.name) + " as " +
+                                 kSettingsFileName + ", or move your changes into " +
+                                 kSettingsFileName + "."});
+            continue;
+        }
+        section.findings.push_back(
+            {Level::Ok, std::string(file.name) + ": " + std::string(file.what)});
     }
 }
 

@@ -17,9 +17,4 @@ std::string keyName(std::int32_t virtualKey);
 // form ("LAlt"). Nothing for any other text.
 std::optional<std::int32_t> keyCodeNamed(const std::string& typed);
 
-// The codes a key can have: 1 to 254.
-constexpr bool isKeyCode(std::int32_t code) {
-    return code >= 1 && code <= 254;
-}
-
 }  // namespace checker

@@ -13,6 +13,7 @@
 #include "checker/system.h"
 #include "checker/text.h"
 #include "text/quoted.h"
+#include "text/wording.h"
 
 namespace checker {
 namespace fs = std::filesystem;
@@ -33,11 +34,22 @@ std::string sectionShown(const std::string& name) {
 
 std::string withKeyName(const SettingSpec& spec, std::int32_t value) {
     std::string text = std::string(spec.name) + " = " + std::to_string(value);
-    if (spec.fallback == Fallback::Held) {  // the hot-key's keys
+    if (kindSpec(spec.kind).namesKeys) {
         const std::string key = keyName(value);
         text += key.empty() ? "" : " (" + key + ")";
     }
     return text;
+}
+
+// The blanks of a kind's texts, for one setting's value.
+std::vector<std::pair<std::string, std::string>> kindBlanks(const SettingSpec& spec,
+                                                            std::int32_t value) {
+    const SettingKindSpec& kind = kindSpec(spec.kind);
+    return {{"name", spec.name},
+            {"value", std::to_string(value)},
+            {"lowest", std::to_string(kind.lowest)},
+            {"highest", std::to_string(kind.highest)},
+            {"exampleFile", std::string(kSettingsExampleFile)}};
 }
 
 std::vector<std::string> lineNumbers(const std::vector<IniLine>& lines,
@@ -73,10 +85,10 @@ std::string numberProblem(const NumberText& number) {
     return "";
 }
 
-// A hot-key's key written by name: the code to write instead.
+// A key written by name: the code to write instead.
 std::string keyByName(const SettingSpec& spec, const std::string& value) {
     const auto code = keyCodeNamed(value);
-    if (spec.fallback != Fallback::Held || !code) {
+    if (!kindSpec(spec.kind).namesKeys || !code) {
         return "";
     }
     return "holds a key's name, not its number: " + keyName(*code) + " is " +
@@ -87,6 +99,11 @@ std::string keyByName(const SettingSpec& spec, const std::string& value) {
 std::string whyFallback(const SettingsInspection& inspection, const SettingExplained& setting,
                         const SettingSpec& spec) {
     const SettingsText& text = inspection.text;
+    if (!setting.entries.empty() && setting.read.outside) {
+        const IniLine& line = text.lines[setting.entries.back()];
+        return lineShown(line) + ", " +
+               filledIn(kindSpec(spec.kind).outsideText, kindBlanks(spec, setting.read.written));
+    }
     if (!setting.entries.empty()) {
         const IniLine& line = text.lines[setting.entries.back()];
         const std::string byName =
@@ -169,45 +186,45 @@ void describeSetting(const SettingsInspection& inspection, bool fileRead, std::s
     section.findings.push_back({level, text + (level == Level::Fix ? "." : "")});
 }
 
-// Values that flintcache takes as they are, but that a player hardly means.
+// A value outside its kind's range that flintcache uses as written: a note,
+// once per setting.
+void kindNote(const std::array<std::int32_t, kSettingSpecs.size()>& values, std::size_t index,
+              std::array<bool, kSettingSpecs.size()>& told, Section& section) {
+    if (told[index]) {
+        return;
+    }
+    told[index] = true;
+    const SettingSpec& spec = kSettingSpecs[index];
+    const SettingKindSpec& kind = kindSpec(spec.kind);
+    if (kind.outside == OutsideRange::UsedAsWritten && !inRange(kind, values[index])) {
+        section.findings.push_back(
+            {Level::Note, filledIn(kind.outsideText, kindBlanks(spec, values[index]))});
+    }
+}
+
+// Values that flintcache takes as they are, but that a player hardly means:
+// each pair's note before the notes on its two settings, then the rest.
 void secondLook(const std::array<std::int32_t, kSettingSpecs.size()>& values, Section& section) {
-    const std::int32_t ammoMin = values[0];
-    const std::int32_t ammoMax = values[1];
-    const std::int32_t key1 = values[2];
-    const std::int32_t key2 = values[3];
-    if (ammoMin > ammoMax) {
-        section.findings.push_back(
-            {Level::Note, "AmmoMin (" + std::to_string(ammoMin) + ") is above AmmoMax (" +
-                              std::to_string(ammoMax) +
-                              "): flintcache hands both to the game's random draw as they are, "
-                              "and what the game draws then is not known. Swap them if you meant " +
-                              std::to_string(ammoMax) + " to " + std::to_string(ammoMin) + "."});
-    }
-    for (std::size_t i = 0; i < 2; ++i) {
-        const std::int32_t amount = values[i];
-        if (amount < 0) {
-            section.findings.push_back(
-                {Level::Note, std::string(kSettingSpecs[i].name) + " is negative (" +
-                                  std::to_string(amount) +
-                                  "): flintcache passes it on as it is, so a ped's supply may be "
-                                  "drawn below zero. Use 0 or more."});
+    std::array<bool, kSettingSpecs.size()> told{};
+    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
+        for (const SettingPair& pair : kSettingPairs) {
+            const auto first = static_cast<std::size_t>(pair.first);
+            const auto second = static_cast<std::size_t>(pair.second);
+            if (first != i) {
+                continue;
+            }
+            if (pairHolds(pair, values[first], values[second])) {
+                section.findings.push_back(
+                    {Level::Note,
+                     filledIn(pair.note, {{"first", kSettingSpecs[first].name},
+                                          {"second", kSettingSpecs[second].name},
+                                          {"firstValue", std::to_string(values[first])},
+                                          {"secondValue", std::to_string(values[second])}})});
+            }
+            kindNote(values, first, told, section);
+            kindNote(values, second, told, section);
         }
-    }
-    if (key1 == key2) {
-        section.findings.push_back(
-            {Level::Note, "DropKey1 and DropKey2 are the same key (" + std::to_string(key1) +
-                              "): the hot-key is then that one key alone. Choose two keys."});
-    }
-    for (std::size_t i = 2; i < 4; ++i) {
-        const std::int32_t code = values[i];
-        if (!isKeyCode(code)) {
-            section.findings.push_back(
-                {Level::Note,
-                 std::string(kSettingSpecs[i].name) + " = " + std::to_string(code) +
-                     " is no Windows key code (those run from 1 to 254), so the "
-                     "hot-key cannot work. Pick one from the list of key codes in the default "
-                     "file (the kvr.flintcache.ini of the zip)."});
-        }
+        kindNote(values, i, told, section);
     }
 }
 
@@ -375,7 +392,11 @@ void checkFileName(const fs::path& folder, const fs::path& file, bool leftoversT
     for (const fs::path& entry : entriesOf(folder)) {
         const std::string name = shown(entry.filename());
         const std::string lowerName = lowerAscii(name);
-        if (sameFileName(entry, shown(file.filename())) || lowerName == kSettingsFileName) {
+        // The zip's own files are told with the game folder's.
+        if (sameFileName(entry, shown(file.filename())) || lowerName == kSettingsFileName ||
+            std::any_of(kZipFiles.begin(), kZipFiles.end(), [&entry](const ZipFile& zipFile) {
+                return sameFileName(entry, std::string(zipFile.name));
+            })) {
             continue;
         }
         if (!isLeftoverName(lowerName) && isNearMissName(lowerName)) {
@@ -416,8 +437,9 @@ bool describeFile(const SettingsInspection& inspection, const fs::path& folder,
                      std::string("not there, and the checker, run with your rights, may not "
                                  "add a file to this folder, nor may the game unless it runs "
                                  "with more, so flintcache writes none and uses the built-in "
-                                 "values below. Copy the ") +
-                         kSettingsFileName + " from the zip here."});
+                                 "values below. Copy ") +
+                         std::string(kSettingsExampleFile) + " from the zip here as " +
+                         kSettingsFileName + "."});
             } else if (allTemporaryNamesTaken(leftovers)) {
                 std::string last = kTemporaryFileName;
                 last.back() = static_cast<char>('0' + kTemporaryNames - 1);
@@ -504,18 +526,26 @@ void checkSettings(const fs::path& folder, const fs::path& file, Report& report)
     // Beyond the longest path, the line about the path says it all.
     const bool leftoversTold = fits && describeFile(inspection, folder, leftovers, fileSection);
     checkFileName(folder, file, leftoversTold, inspection.state != State::Missing, fileSection);
-    const bool fileRead = fits && inspection.state == State::Read && !inspection.text.utf16;
+    tellSettings(inspection, fits, fileSection, report);
+}
+
+void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& fileSection,
+                  Report& report) {
+    const bool fileRead = pathFits && inspection.state == State::Read && !inspection.text.utf16;
     if (fileRead) {
         ignoredLines(inspection, fileSection);
     }
-
-    Section& values = report.section("The four settings");
+    Section& values = report.section(settingsHeading());
     std::array<std::int32_t, kSettingSpecs.size()> used{};
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         describeSetting(inspection, fileRead, i, values);
         used[i] = fileRead ? inspection.settings[i].read.value : kSettingSpecs[i].builtIn;
     }
     secondLook(used, values);
+}
+
+std::string settingsHeading() {
+    return "The " + countWord(kSettingSpecs.size()) + " settings";
 }
 
 }  // namespace checker

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -23,8 +24,16 @@ struct SettingsInspection {
     std::array<SettingExplained, kSettingSpecs.size()> settings{};
 };
 
-// Opens and reads the file through the plug-in's own functions. At a game's
-// start the keys hold their built-in values, so those are their fallbacks.
+// Opens and reads the file as flintcache does. At a game's start the keys
+// hold their built-in values, so those are their fallbacks.
 SettingsInspection inspectSettings(const std::filesystem::path& file);
+
+// The same for a file's bytes, once read: what the plug-in's reading makes
+// of them, line by line and setting by setting.
+SettingsInspection inspectSettingsText(std::string bytes);
+
+// The bytes the INI library reads from an open file: as many as the file's
+// size says, or none when that size cannot be found or read whole.
+std::string bytesAsTheLibraryReads(std::FILE* file);
 
 }  // namespace checker

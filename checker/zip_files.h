@@ -57,9 +57,12 @@ constexpr std::string_view onlyOneEndingIn(const std::array<ZipFile, N>& files,
 inline constexpr auto kZipFiles = tsv::readRows<ZipFile, tsv::rowCount(tables::zip_files)>(
     tables::zip_files, zip_detail::readRow);
 
-// The plug-in is the zip's one .asi file, the checker its one program.
+// The plug-in is the zip's one .asi file, the checker its one program, and
+// the default settings file under another name its one .ini file.
 inline constexpr std::string_view kPluginFile = zip_detail::onlyOneEndingIn(kZipFiles, ".asi");
 inline constexpr std::string_view kCheckerFile = zip_detail::onlyOneEndingIn(kZipFiles, ".exe");
+inline constexpr std::string_view kSettingsExampleFile =
+    zip_detail::onlyOneEndingIn(kZipFiles, ".ini");
 
 constexpr bool isZipFile(std::string_view name) {
     for (const ZipFile& file : kZipFiles) {
@@ -69,6 +72,8 @@ constexpr bool isZipFile(std::string_view name) {
     }
     return false;
 }
-static_assert(isZipFile(kSettingsFileName), "the zip holds the default settings file");
+// Unpacking a new zip over an install, every overwrite answered yes, must
+// leave the player's settings as they are.
+static_assert(!isZipFile(kSettingsFileName), "the zip must not hold the settings file itself");
 
 }  // namespace checker

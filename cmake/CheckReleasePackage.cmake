@@ -33,15 +33,15 @@ endif()
 # beside another mod's README.txt either.
 set(foreign "")
 foreach(entry IN LISTS entries)
-    if(NOT entry MATCHES "^(flintcache|kvr\\.flintcache)[^/\\\\]*$")
+    if(NOT entry MATCHES "^flintcache[^/\\\\]*$")
         list(APPEND foreign ${entry})
     endif()
 endforeach()
 if(foreign)
     list(JOIN foreign ", " foreign)
     message(FATAL_ERROR "the zip holds ${foreign}: every file must lie at its root with a name "
-                        "that begins with flintcache or kvr.flintcache, or it may meet another "
-                        "mod's file")
+                        "that begins with flintcache, or it may meet another mod's file or the "
+                        "player's kvr.flintcache.ini")
 endif()
 
 set(unpacked ${BUILD_DIR}/package-check)
@@ -63,9 +63,9 @@ flintcache_zip_name_made_from(build:THIRD-PARTY-NOTICES.txt notices_name)
 # unit tests and under wine.
 file(SHA256 ${unpacked}/${settings_name} packaged)
 file(SHA256 ${SOURCE_DIR}/packaging/kvr.flintcache.ini written)
-file(SIZE ${unpacked}/${settings_name} size)
-if(NOT packaged STREQUAL written OR NOT size EQUAL 1152)
-    list(APPEND failures "the zip's ${settings_name} is not the 1152 bytes the plug-in writes")
+if(NOT packaged STREQUAL written)
+    list(APPEND failures "the zip's ${settings_name} is not packaging/kvr.flintcache.ini, the "
+                         "bytes the plug-in writes")
 endif()
 file(SHA256 ${unpacked}/${licence_name} packaged)
 file(SHA256 ${SOURCE_DIR}/LICENSE licence)

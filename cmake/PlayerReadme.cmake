@@ -2,8 +2,9 @@
 # the version; the rules, the settings, the troubleshooting and the checker
 # from the fragments that README.md carries too (packaging/*.md), as plain
 # text; the listed weapons' names from the plug-in's own table; this
-# version's entry of CHANGELOG.md; and the zip's files, from
-# packaging/zip_files.tsv.
+# version's entry of CHANGELOG.md; the zip's files, from
+# packaging/zip_files.tsv; and the settings lines the default file begins
+# with.
 include(${CMAKE_SOURCE_DIR}/cmake/ZipFiles.cmake)
 set(_changelog ${CMAKE_SOURCE_DIR}/CHANGELOG.md)
 set(_weapon_table ${CMAKE_SOURCE_DIR}/peds/weapon_list.h)
@@ -11,12 +12,14 @@ set(_fragments ${CMAKE_SOURCE_DIR}/packaging/rules.md ${CMAKE_SOURCE_DIR}/packag
     ${CMAKE_SOURCE_DIR}/packaging/troubleshooting.md ${CMAKE_SOURCE_DIR}/packaging/checker.md)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_changelog} ${_weapon_table}
              ${_fragments} ${CMAKE_SOURCE_DIR}/packaging/README.txt.in
-             ${CMAKE_SOURCE_DIR}/packaging/zip_files.tsv)
+             ${CMAKE_SOURCE_DIR}/packaging/zip_files.tsv
+             ${CMAKE_SOURCE_DIR}/packaging/kvr.flintcache.ini)
 
 # A fragment of Markdown as plain text: no code marks, no emphasis, links as
-# their text.
+# their text, and no lines that only mark what scripts/texts.sh makes.
 function(flintcache_plain_text fragment out)
     file(READ ${CMAKE_SOURCE_DIR}/packaging/${fragment} text)
+    string(REGEX REPLACE "<!-- [^\n]* -->\n" "" text "${text}")
     string(REPLACE "`" "" text "${text}")
     string(REPLACE "**" "" text "${text}")
     string(REGEX REPLACE "\\[([^]]+)\\]\\([^)]+\\)" "\\1" text "${text}")
@@ -95,6 +98,17 @@ foreach(_name _what IN ZIP_LISTS _zip_names _zip_whats)
 endforeach()
 string(REGEX REPLACE "\n$" "" ZIP_FILES "${ZIP_FILES}")
 flintcache_zip_name_made_from(sums SUMS_FILE)
+flintcache_zip_name_made_from(source:packaging/kvr.flintcache.ini SETTINGS_EXAMPLE)
+
+# The settings lines the default file begins with: every line before its
+# list of key codes, blank ones included.
+file(READ ${CMAKE_SOURCE_DIR}/packaging/kvr.flintcache.ini _default)
+string(FIND "${_default}" "\r\n;" _list)
+if(_list EQUAL -1)
+    message(FATAL_ERROR "packaging/kvr.flintcache.ini has no list of key codes")
+endif()
+string(SUBSTRING "${_default}" 0 ${_list} DEFAULT_SETTINGS_LINES)
+string(REPLACE "\r\n" "\n" DEFAULT_SETTINGS_LINES "${DEFAULT_SETTINGS_LINES}")
 flintcache_zip_name_made_from(source:LICENSE LICENCE_FILE)
 flintcache_zip_name_made_from(build:THIRD-PARTY-NOTICES.txt NOTICES_FILE)
 

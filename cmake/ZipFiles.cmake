@@ -10,7 +10,7 @@ cmake_policy(VERSION 3.25)
 set(FLINTCACHE_ZIP_MADE_FROM
     flintcache.asi "target:flintcache"
     flintcache-check.exe "target:flintcache-check"
-    kvr.flintcache.ini "source:packaging/kvr.flintcache.ini"
+    flintcache-settings-example.ini "source:packaging/kvr.flintcache.ini"
     flintcache-README.txt "build:README.txt"
     flintcache-LICENSE.txt "source:LICENSE"
     flintcache-THIRD-PARTY-NOTICES.txt "build:THIRD-PARTY-NOTICES.txt"

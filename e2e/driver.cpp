@@ -55,7 +55,7 @@ class SettingsFile : public ::testing::Test {
 
 TEST_F(SettingsFile, FirstStartWritesTheDefaultFileTheSecondReadsIt) {
     const std::string expected = e2e::expectedDefaultSettings();
-    ASSERT_EQ(expected.size(), 1152U);
+    ASSERT_FALSE(expected.empty());
     EXPECT_EQ(supplyRangeOfOneStart(), kBuiltInRange);
     EXPECT_EQ(e2e::readSettingsFile(), expected);
     // A second start reads the file it wrote and leaves it as it is.

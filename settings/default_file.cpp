@@ -11,21 +11,6 @@ using platform::PathChar;
 
 constexpr auto kTemporaryName = platform::pathText(kTemporaryFileName);
 
-// SimpleIni ends its own lines with the platform's newline, which is a lone
-// LF outside Windows. The file's lines end in CR LF everywhere, while the LF
-// bytes inside values (the key-code reference) stay single: only the
-// library's separate newline writes are turned into CR LF.
-class CrLfFileWriter : public IniDocument::OutputWriter {
-  public:
-    explicit CrLfFileWriter(std::FILE* file) : file_(file) {}
-    void Write(const char* text) override {
-        std::fputs(std::strcmp(text, SI_NEWLINE_A) == 0 ? "\r\n" : text, file_);
-    }
-
-  private:
-    std::FILE* file_;
-};
-
 // Creates a temporary file beside the settings file; one left behind by a
 // start that was cut short is passed over. Null when the folder will not
 // take a new file, or all the temporary names are taken.
@@ -46,14 +31,22 @@ std::FILE* createTemporaryFile(PathChar (&path)[kMaxPath], std::size_t folderLen
 
 }  // namespace
 
+void fillDefaultDocument(IniDocument& ini, const SettingValues& values) {
+    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
+        ini.SetLongValue(kSettingSpecs[i].section, kSettingSpecs[i].name, values[i]);
+    }
+    ini.SetValue(keyCodeListSection(), kKeyCodeReferenceName, kKeyCodeReference);
+}
+
 // Whatever fails, the temporary file goes again.
 void writeDefaultFile(const PathChar (&settingsPath)[kMaxPath], std::size_t folderLength) {
     IniDocument ini;
+    SettingValues held{};
     const auto values = settingValues();
-    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
-        ini.SetLongValue(kSettingSpecs[i].section, kSettingSpecs[i].name, *values[i]);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        held[i] = *values[i];
     }
-    ini.SetValue(kDropKey2Setting.section, kKeyCodeReferenceName, kKeyCodeReference);
+    fillDefaultDocument(ini, held);
 
     PathChar temporary[kMaxPath] = {};
     std::memcpy(temporary, settingsPath, folderLength * sizeof(PathChar));
@@ -61,7 +54,7 @@ void writeDefaultFile(const PathChar (&settingsPath)[kMaxPath], std::size_t fold
     if (file == nullptr) {
         return;  // a folder the game may not write to: the built-in values stay
     }
-    CrLfFileWriter writer(file);
+    CrLfWriter writer([file](const char* piece) { std::fputs(piece, file); });
     ini.Save(writer);
     const bool written = std::ferror(file) == 0;
     const bool finished = platform::finishFile(file);

@@ -35,14 +35,18 @@ bool gameFolder(PathChar (&path)[kMaxPath], std::size_t& folderLength) {
 void readFile(std::FILE* file) {
     IniDocument ini;
     loadDocument(file, ini);
+    applySettings(ini);
+}
+
+}  // namespace
+
+void applySettings(const IniDocument& ini) {
     const auto values = settingValues();
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         *values[i] =
             readSetting(ini, kSettingSpecs[i], fallbackOf(kSettingSpecs[i], *values[i])).value;
     }
 }
-
-}  // namespace
 
 void loadSettings() {
     PathChar path[kMaxPath] = {};

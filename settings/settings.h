@@ -1,4 +1,5 @@
-// The plug-in's four settings and the one function that reads them from
+// The plug-in's settings, one process-wide value for each row of the
+// settings table, and the one function that reads them from
 // kvr.flintcache.ini beside the game's executable.
 #pragma once
 
@@ -7,17 +8,24 @@
 
 #include "settings/settings_file.h"
 
-// Built-in values, in force from load until loadSettings replaces them.
-inline std::int32_t AmmoMin = kAmmoMinSetting.builtIn;
-inline std::int32_t AmmoMax = kAmmoMaxSetting.builtIn;
-inline std::int32_t DropKey1 = kDropKey1Setting.builtIn;  // VK_LMENU, the left Alt key
-inline std::int32_t DropKey2 = kDropKey2Setting.builtIn;  // 'X'
+// AmmoMin, AmmoMax, DropKey1, ...: built-in values, in force from load until
+// loadSettings replaces them.
+#define FLINTCACHE_SETTING_VALUE(settingName, ...) \
+    inline std::int32_t settingName = settingSpec(SettingId::settingName).builtIn;
+FLINTCACHE_SETTINGS(FLINTCACHE_SETTING_VALUE)
+#undef FLINTCACHE_SETTING_VALUE
 
-// The four values, in the order of kSettingSpecs.
+// The values, in the order of kSettingSpecs.
 inline std::array<std::int32_t*, kSettingSpecs.size()> settingValues() {
-    return {&AmmoMin, &AmmoMax, &DropKey1, &DropKey2};
+#define FLINTCACHE_SETTING_ADDRESS(settingName, ...) &settingName,
+    return {FLINTCACHE_SETTINGS(FLINTCACHE_SETTING_ADDRESS)};
+#undef FLINTCACHE_SETTING_ADDRESS
 }
 
 // Reads the settings file, or writes the default one when there is none.
 // Runs once, before the frame loop; reports nothing.
 void loadSettings();
+
+// What loadSettings does with the file's document once it has read it:
+// each setting takes its number there, or its fallback.
+void applySettings(const IniDocument& ini);

@@ -15,11 +15,14 @@ SettingRead readSetting(const IniDocument& ini, const SettingSpec& spec, std::in
     }
     // long is 64 bits on Linux and 32 on Windows; clamping makes both builds
     // read the same numbers.
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        return {std::numeric_limits<std::int32_t>::max(), true};
+    const std::int32_t number = value > std::numeric_limits<std::int32_t>::max()
+                                    ? std::numeric_limits<std::int32_t>::max()
+                                : value < std::numeric_limits<std::int32_t>::min()
+                                    ? std::numeric_limits<std::int32_t>::min()
+                                    : static_cast<std::int32_t>(value);
+    const SettingKindSpec& kind = kindSpec(spec.kind);
+    if (kind.outside == OutsideRange::TakesFallback && !inRange(kind, number)) {
+        return {fallback, false, true, number};
     }
-    if (value < std::numeric_limits<std::int32_t>::min()) {
-        return {std::numeric_limits<std::int32_t>::min(), true};
-    }
-    return {static_cast<std::int32_t>(value), true};
+    return {number, true};
 }

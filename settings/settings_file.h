@@ -8,28 +8,7 @@
 #include <cstdio>
 
 #include "settings/ini_document.h"
-
-// Where a setting falls back to when the file gives it no number.
-enum class Fallback {
-    BuiltIn,  // its built-in value
-    Held,     // the value it holds when the file is read
-};
-
-struct SettingSpec {
-    const char* section;
-    const char* name;
-    std::int32_t builtIn;
-    Fallback fallback;
-};
-
-inline constexpr SettingSpec kAmmoMinSetting = {"Settings", "AmmoMin", 10, Fallback::BuiltIn};
-inline constexpr SettingSpec kAmmoMaxSetting = {"Settings", "AmmoMax", 30, Fallback::BuiltIn};
-inline constexpr SettingSpec kDropKey1Setting = {"Keyboard", "DropKey1", 164, Fallback::Held};
-inline constexpr SettingSpec kDropKey2Setting = {"Keyboard", "DropKey2", 88, Fallback::Held};
-
-// In the order they are read and written.
-inline constexpr std::array<SettingSpec, 4> kSettingSpecs = {kAmmoMinSetting, kAmmoMaxSetting,
-                                                             kDropKey1Setting, kDropKey2Setting};
+#include "settings/settings_table.h"
 
 inline constexpr char kSettingsFileName[] = "kvr.flintcache.ini";
 // The default file is written under a name of the same length first, so
@@ -54,12 +33,16 @@ constexpr bool settingsPathFits(std::size_t folderLength) {
 void loadDocument(std::FILE* file, IniDocument& ini);
 
 struct SettingRead {
-    std::int32_t value;  // what flintcache uses
-    bool fromFile;       // false: the file gives no number, so the fallback
+    std::int32_t value;        // what flintcache uses
+    bool fromFile;             // false: the file gives no usable number, so the fallback
+    bool outside = false;      // the file's number is outside its kind's range, which
+                               // makes it take the fallback
+    std::int32_t written = 0;  // that number, when `outside`
 };
 
 // One setting as flintcache reads it: the number its entry in its own
-// section gives, clamped to 32 bits, or `fallback`.
+// section gives, clamped to 32 bits, or `fallback` when there is none or
+// its kind takes the fallback for a number outside its range.
 SettingRead readSetting(const IniDocument& ini, const SettingSpec& spec, std::int32_t fallback);
 
 // The fallback of a setting that holds `held` when the file is read.

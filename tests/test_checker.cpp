@@ -422,6 +422,13 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          "note  kvr.flintcache.~00, kvr.flintcache.~01, kvr.flintcache.~02, kvr.flintcache.~03, "
          "kvr.flintcache.~04, kvr.flintcache.~05, kvr.flintcache.~06, kvr.flintcache.~07, "
          "kvr.flintcache.~08 and kvr.flintcache.~09 are left over"},
+        {"the zip's copy of the default file, edited",
+         {{"flintcache-settings-example.ini", "[Settings]\r\nAmmoMin = 17\r\n"}},
+         {},
+         "FIX   flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it: it reads only kvr.flintcache.ini. Copy flintcache-settings-example.ini as "
+         "kvr.flintcache.ini, or move your changes into kvr.flintcache.ini.",
+         "is not read"},
         {"settings file is a folder",
          {{"kvr.flintcache.ini/x", ""}},
          {},
@@ -450,8 +457,11 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
 TEST_F(CheckerTest, TheZipsFilesAreListedWithWhatEachIs) {
     std::vector<std::string> listed;
     for (const checker::ZipFile& file : checker::kZipFiles) {
-        if (file.name != checker::kPluginFile && file.name != kSettingsFileName) {
-            writeBytes(game / file.name, "");
+        if (file.name != checker::kPluginFile) {
+            // The zip's copy of the default file as the zip has it.
+            writeBytes(game / file.name, file.name == checker::kSettingsExampleFile
+                                             ? readBytes(FLINTCACHE_DEFAULT_SETTINGS)
+                                             : "");
             listed.push_back("ok    " + std::string(file.name) + ": " + std::string(file.what));
         }
     }
@@ -569,7 +579,8 @@ TEST_F(CheckerTest, UnreadableFileAndReadOnlyFolder) {
                                 "FIX   not there, and the checker, run with your rights, may not "
                                 "add a file to this folder, nor may the game unless it runs with "
                                 "more, so flintcache writes none and uses the built-in values "
-                                "below. Copy the kvr.flintcache.ini from the zip here.") &&
+                                "below. Copy flintcache-settings-example.ini from the zip "
+                                "here as kvr.flintcache.ini.") &&
                                !saysLine(said, "not there yet")
                            ? 0
                            : 3);

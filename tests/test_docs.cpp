@@ -105,35 +105,26 @@ TEST(Docs, ReadmeListsTheZipsFilesAsTheirTableDoes) {
     EXPECT_NE(readme.find(table), std::string::npos) << "README.md does not carry\n" << table;
 }
 
-// Every settings line the player's readme shows, written into a settings
-// file and read by the plug-in, gives the value the line states.
+// The player's readme shows the settings lines the default file begins with,
+// every line before its list of key codes, as cmake/PlayerReadme.cmake takes
+// them. Each setting has its line there, and each line, read by the
+// plug-in, gives the value it states.
 TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
-    const std::string template_ = fileText(FLINTCACHE_PACKAGING "/README.txt.in");
-    const std::size_t start = template_.find("\n\n[Settings]\n");
-    ASSERT_NE(start, std::string::npos);
-    std::istringstream lines(template_.substr(start + 2));
-    std::string file;
+    EXPECT_NE(fileText(FLINTCACHE_PACKAGING "/README.txt.in").find("\n@DEFAULT_SETTINGS_LINES@\n"),
+              std::string::npos);
+    const std::string defaultFile = fileText(FLINTCACHE_DEFAULT_SETTINGS);
+    const std::size_t list = defaultFile.find("\r\n;");
+    ASSERT_NE(list, std::string::npos) << "the default file has no list of key codes";
+    const std::string file = defaultFile.substr(0, list + 2);
+    std::istringstream lines(file);
     std::map<std::string, std::int32_t> stated;
     for (std::string line; std::getline(lines, line);) {
         const std::size_t equals = line.find(" = ");
-        if (!line.empty() && line[0] != '[' && line[0] != ';' && equals == std::string::npos) {
-            break;  // the settings block ends with the first line of prose
-        }
         if (equals != std::string::npos) {
             stated[line.substr(0, equals)] =
                 static_cast<std::int32_t>(std::strtol(line.c_str() + equals + 3, nullptr, 0));
         }
-        file += line + "\r\n";
     }
-    while (file.ends_with("\r\n\r\n")) {
-        file.resize(file.size() - 2);  // the blank line before the prose
-    }
-    ASSERT_EQ(stated.size(), kSettingSpecs.size()) << file;
-    // The lines shown are how the default file begins, blank lines included.
-    const std::string defaultFile = fileText(FLINTCACHE_DEFAULT_SETTINGS);
-    EXPECT_EQ(defaultFile.substr(0, file.size()), file)
-        << "the player's readme shows lines the default file does not begin with";
-
     const flintcache_test::SettingsFolder folder(file);
     platform::setOverrides(folder.overrides());
     const auto values = settingValues();
@@ -143,8 +134,25 @@ TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
     loadSettings();
     platform::setOverrides({});
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
-        ASSERT_EQ(stated.count(kSettingSpecs[i].name), 1U) << kSettingSpecs[i].name;
+        ASSERT_EQ(stated.count(kSettingSpecs[i].name), 1U)
+            << "the default file's settings lines do not set " << kSettingSpecs[i].name;
         EXPECT_EQ(*values[i], stated[kSettingSpecs[i].name]) << kSettingSpecs[i].name;
+    }
+    EXPECT_EQ(stated.size(), kSettingSpecs.size());
+}
+
+// A setting is something a player does: the rules say what it changes, and
+// the changelog when it came.
+TEST(Docs, TheRulesAndTheChangelogNameEverySetting) {
+    const std::string rules = fileText(FLINTCACHE_PACKAGING "/rules.md");
+    const std::string changelog = fileText(FLINTCACHE_SOURCE "/CHANGELOG.md");
+    ASSERT_FALSE(rules.empty());
+    ASSERT_FALSE(changelog.empty());
+    for (const SettingSpec& spec : kSettingSpecs) {
+        EXPECT_NE(rules.find("`" + std::string(spec.name) + "`"), std::string::npos)
+            << "packaging/rules.md does not say what " << spec.name << " changes";
+        EXPECT_NE(changelog.find(spec.name), std::string::npos)
+            << "CHANGELOG.md does not tell of " << spec.name;
     }
 }
 

@@ -88,7 +88,7 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, FirstStartWritesTheDefaultFileAndKeepsTheBuiltIns) {
     loadSettings();
     const std::string expected = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
-    ASSERT_EQ(expected.size(), 1152U);
+    ASSERT_FALSE(expected.empty());
     EXPECT_EQ(readBytes(file), expected);
     EXPECT_EQ(current(), kBuiltIn);
 }
