@@ -103,12 +103,12 @@ flintcache_zip_name_made_from(source:packaging/kvr.flintcache.ini SETTINGS_EXAMP
 # The settings lines the default file begins with: every line before its
 # list of key codes, blank ones included.
 file(READ ${CMAKE_SOURCE_DIR}/packaging/kvr.flintcache.ini _default)
-string(FIND "${_default}" "\r\n;" _list)
+string(REPLACE "\r" "" _default "${_default}")
+string(FIND "${_default}" "\n;" _list)
 if(_list EQUAL -1)
     message(FATAL_ERROR "packaging/kvr.flintcache.ini has no list of key codes")
 endif()
 string(SUBSTRING "${_default}" 0 ${_list} DEFAULT_SETTINGS_LINES)
-string(REPLACE "\r\n" "\n" DEFAULT_SETTINGS_LINES "${DEFAULT_SETTINGS_LINES}")
 flintcache_zip_name_made_from(source:LICENSE LICENCE_FILE)
 flintcache_zip_name_made_from(build:THIRD-PARTY-NOTICES.txt NOTICES_FILE)
 

@@ -12,12 +12,16 @@ release_game_folder(${top} game)
 release_unpack("${game}")
 
 flintcache_zip_name_made_from(source:packaging/kvr.flintcache.ini example)
-file(READ "${game}/${example}" settings)
-string(REPLACE "\r\nAmmoMin = 10\r\n" "\r\nAmmoMin = 17\r\n" edited "${settings}")
-if(edited STREQUAL settings)
+# The copy made and edited as a player does in a text editor; sed keeps its
+# CR LF line ends, which CMake's own file reading would drop.
+file(COPY_FILE "${game}/${example}" "${game}/kvr.flintcache.ini")
+execute_process(COMMAND sed -i "s/^AmmoMin = 10\r$/AmmoMin = 17\r/"
+                        "${game}/kvr.flintcache.ini" RESULT_VARIABLE rc)
+file(SHA256 "${game}/${example}" unedited)
+file(SHA256 "${game}/kvr.flintcache.ini" edited)
+if(NOT rc EQUAL 0 OR edited STREQUAL unedited)
     message(FATAL_ERROR "${example} has no line \"AmmoMin = 10\" to edit")
 endif()
-file(WRITE "${game}/kvr.flintcache.ini" "${edited}")
 file(SHA256 "${game}/kvr.flintcache.ini" before)
 
 release_unpack("${game}")

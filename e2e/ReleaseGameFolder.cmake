@@ -45,17 +45,17 @@ function(release_folder_sums game out)
     set(${out} "${sums}" PARENT_SCOPE)
 endfunction()
 
-# Runs the unpacked checker in <game>: each of the lines after <failures>
+# Runs the unpacked checker in <game>: each of the lines after <failures_var>
 # must be a whole line of its report, it must end with exit code 0 and leave
-# the folder as it was. What fails is appended to <failures>; what it said
-# goes into <said>.
-function(release_check game failures said)
+# the folder as it was. What fails is appended to the list <failures_var>
+# names; what it said goes into <said_var>.
+function(release_check game failures_var said_var)
     release_folder_sums("${game}" before)
     execute_process(COMMAND ${SOURCE_DIR}/cmake/wine-run.sh "${game}/flintcache-check.exe"
                     WORKING_DIRECTORY "${game}" INPUT_FILE /dev/null TIMEOUT 240
                     OUTPUT_VARIABLE output ERROR_VARIABLE err RESULT_VARIABLE rc)
     string(REPLACE "\r\n" "\n" output "${output}")
-    set(found ${${failures}})
+    set(found ${${failures_var}})
     if(NOT rc EQUAL 0)
         flintcache_escaped("${err}" err)
         list(APPEND found "flintcache-check.exe ended with ${rc}, not 0: ${err}")
@@ -70,6 +70,6 @@ function(release_check game failures said)
     if(NOT after STREQUAL before)
         list(APPEND found "flintcache-check.exe changed the game folder")
     endif()
-    set(${failures} "${found}" PARENT_SCOPE)
-    set(${said} "${output}" PARENT_SCOPE)
+    set(${failures_var} "${found}" PARENT_SCOPE)
+    set(${said_var} "${output}" PARENT_SCOPE)
 endfunction()
