@@ -47,18 +47,35 @@ Report checkInstall(const fs::path& given) {
         checkGameFolder(game->path, section);
         checkPlugin(game->path, section);
     }
-    if (settingsFile.empty()) {
-        settingsFile = (game ? game->path : folder) / kSettingsFileName;
-        if (!game && !fs::exists(settingsFile, error)) {
-            return report;  // no game, and no settings file to look into
-        }
-    } else if (game && game->levelsUp > 0) {
-        report.section("Settings file: " + shown(settingsFile))
-            .findings.push_back({Level::Fix, std::string("it is not beside ") + kGameExecutable +
-                                                 ", so flintcache does not read it: move it into " +
-                                                 shown(game->path) + ". Below: what it holds"});
+    // The settings file flintcache reads: beside RDR2.exe, or, where there
+    // is no game, in the folder given, if there is one.
+    const fs::path settingsFolder = game ? game->path : folder;
+    const bool fileGiven = !settingsFile.empty();
+    const bool givenIsRead = fileGiven && sameFileName(settingsFile, kSettingsFileName) &&
+                             settingsFile.parent_path() == settingsFolder;
+    if (game || (fileGiven && givenIsRead) ||
+        (!fileGiven && fs::exists(folder / kSettingsFileName, error))) {
+        checkSettings(settingsFolder, fileGiven && !givenIsRead ? settingsFile : fs::path(),
+                      report);
     }
-    checkSettings(settingsFile.parent_path(), settingsFile, report);
+    if (!fileGiven || givenIsRead) {
+        return report;
+    }
+    // A file flintcache does not read: what it holds, told apart, so that it
+    // hides neither the settings file nor its absence.
+    std::vector<std::string> notRead;
+    if (game && game->levelsUp > 0) {
+        notRead.push_back(std::string("it is not beside ") + kGameExecutable +
+                          ", so flintcache does not read it: move it into " + shown(game->path) +
+                          ". Below: what it holds");
+    }
+    if (!sameFileName(settingsFile, kSettingsFileName)) {
+        notRead.push_back(std::string("flintcache reads only a file named ") + kSettingsFileName +
+                          " beside " + kGameExecutable +
+                          ": this one is read below as if it were named so. Name it so, beside " +
+                          kGameExecutable + ", for flintcache to read it.");
+    }
+    checkGivenFile(settingsFile, notRead, report);
     return report;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "checker/findings.h"
 #include "checker/settings_inspection.h"
@@ -30,16 +31,23 @@ void checkGameFolder(const std::filesystem::path& game, Section& section);
 // files beside RDR2.exe.
 void checkPlugin(const std::filesystem::path& game, Section& section);
 
-// The settings file (given by the player, or the one beside RDR2.exe), its
-// settings and what flintcache ignores in it.
-void checkSettings(const std::filesystem::path& folder, const std::filesystem::path& file,
+// The settings file in the folder (beside RDR2.exe), its settings and what
+// flintcache ignores in it; `toldApart`, a file of that folder given to the
+// checker, is told in a section of its own.
+void checkSettings(const std::filesystem::path& folder, const std::filesystem::path& toldApart,
                    Report& report);
+
+// A file given to the checker that flintcache does not read, for the
+// reasons in `notRead`: what it holds, read as if it were the settings file.
+void checkGivenFile(const std::filesystem::path& file, const std::vector<std::string>& notRead,
+                    Report& report);
 
 // What flintcache makes of the file once it has its bytes (if `pathFits`,
 // and it reads them at all): the lines it passes over, under `fileSection`,
-// and a section with each setting's value and where that comes from.
+// and a section under `heading` with each setting's value and where that
+// comes from.
 void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& fileSection,
-                  Report& report);
+                  Report& report, const std::string& heading);
 
 // "The four settings", by the settings table's count.
 std::string settingsHeading();

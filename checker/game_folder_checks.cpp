@@ -98,11 +98,19 @@ std::vector<fs::path> pluginsBelow(const fs::path& game) {
     return found;
 }
 
-// No copy of flintcache where an ASI loader may find it: one or two folders
-// down, or none at all (told unless `tellNone` is false).
-void pluginMissing(const fs::path& game, bool tellNone, Section& section) {
+// Copies of flintcache one or two folders down, where ASI loaders do not
+// look: to be moved up when no other copy is there to load or to mend, else
+// old copies to delete. No copy anywhere is told unless `tellNone` is false.
+void pluginsDown(const fs::path& game, bool otherCopy, bool tellNone, Section& section) {
     const std::vector<fs::path> below = pluginsBelow(game);
     for (const fs::path& folder : below) {
+        if (otherCopy) {
+            section.findings.push_back(
+                {Level::Note, kPlugin + " in " + folderShown(folder) +
+                                  " is a copy that the game does not load (ASI loaders do not "
+                                  "look there): delete it."});
+            continue;
+        }
         const bool twoDown = folder.has_parent_path();
         section.findings.push_back(
             {Level::Fix, kPlugin + " is in " + folderShown(folder) + ", not beside " +
@@ -111,7 +119,7 @@ void pluginMissing(const fs::path& game, bool tellNone, Section& section) {
                              shown(game) + " (the zip's files all belong beside " +
                              kGameExecutable + ")."});
     }
-    if (below.empty() && tellNone) {
+    if (below.empty() && !otherCopy && tellNone) {
         section.findings.push_back({Level::Fix, std::string("no ") + kPlugin + " beside " +
                                                     kGameExecutable +
                                                     ": copy it there from the zip."});
@@ -268,6 +276,12 @@ void checkPlugin(const fs::path& game, Section& section) {
                                  " is flintcache, but ASI loaders load only files ending in "
                                  ".asi, so the game does not load it. Rename it to " +
                                  kPlugin + "."});
+        } else if (!loaded) {
+            section.findings.push_back(
+                {Level::Note, name +
+                                  " is another copy of flintcache that the game does not load: "
+                                  "delete it once " +
+                                  shown(notLoaded[0]) + " is renamed to " + kPlugin + "."});
         } else {
             section.findings.push_back(
                 {Level::Note, name + " is a copy of flintcache that the game does not load (ASI "
@@ -286,9 +300,7 @@ void checkPlugin(const fs::path& game, Section& section) {
                                              folder + ". Move it one folder up, into " +
                                              shown(game) + "."});
     }
-    if (!loaded && notLoaded.empty() && inLoaderDir.empty()) {
-        pluginMissing(game, !foreign, section);
-    }
+    pluginsDown(game, loaded || !notLoaded.empty() || !inLoaderDir.empty(), !foreign, section);
     listZipFiles(game, section);
 }
 

@@ -27,6 +27,20 @@ std::string lineShown(const IniLine& line) {
     return "line " + std::to_string(line.number) + ", " + quoted(line.text);
 }
 
+// What follows the ] on a section header's line, which the library passes
+// over; a comment there is meant so.
+std::string afterBracket(const IniLine& line) {
+    const std::size_t bracket = line.text.find(']');
+    if (line.kind != IniLine::Kind::Section || bracket == std::string::npos) {
+        return "";
+    }
+    const std::size_t start = line.text.find_first_not_of(" \t", bracket + 1);
+    if (start == std::string::npos || line.text[start] == ';' || line.text[start] == '#') {
+        return "";
+    }
+    return line.text.substr(start, line.text.find_last_not_of(" \t") - start + 1);
+}
+
 // A section's name, which may come from the file.
 std::string sectionShown(const std::string& name) {
     return "[" + escaped(name) + "]";
@@ -108,7 +122,17 @@ std::string whyFallback(const SettingsInspection& inspection, const SettingExpla
         const IniLine& line = text.lines[setting.entries.back()];
         const std::string byName =
             setting.number.problem == Problem::NoNumber ? keyByName(spec, line.value) : "";
-        return lineShown(line) + ", " + (byName.empty() ? numberProblem(setting.number) : byName);
+        std::string why =
+            lineShown(line) + ", " + (byName.empty() ? numberProblem(setting.number) : byName);
+        if (setting.entries.size() > 1) {
+            std::vector<std::size_t> earlier = setting.entries;
+            earlier.pop_back();
+            why += std::string(". Line") + (earlier.size() == 1 ? " " : "s ") +
+                   listed(lineNumbers(text.lines, earlier)) + " set" +
+                   (earlier.size() == 1 ? "s " : " ") + spec.name +
+                   " too, but the last line counts";
+        }
+        return why;
     }
     if (!setting.afterNul.empty()) {
         return "line " + std::to_string(text.afterNul[setting.afterNul.front()].number) +
@@ -133,6 +157,18 @@ std::string whyFallback(const SettingsInspection& inspection, const SettingExpla
         return lineShown(line) + ", is under " + sectionShown(line.section) +
                ", but flintcache reads " + spec.name + " only under " + sectionShown(spec.section) +
                ": move it there";
+    }
+    for (const IniLine& line : text.lines) {
+        const std::string rest = afterBracket(line);
+        const std::size_t equals = rest.find('=');
+        if (equals != std::string::npos &&
+            sameName(rest.substr(0, rest.find_last_not_of(" \t", equals - 1) + 1), spec.name)) {
+            return "line " + std::to_string(line.number) + " sets it after the ] of " +
+                   sectionShown(line.section) +
+                   ", where flintcache passes over it. Put it on a line of its own" +
+                   (sameName(line.section, spec.section) ? ""
+                                                         : " under " + sectionShown(spec.section));
+        }
     }
     if (!setting.sectionFound) {
         return "the file has no " + sectionShown(spec.section) + " section: add one, with " +
@@ -272,6 +308,51 @@ bool isSettingName(const std::string& key) {
                        [&key](const SettingSpec& spec) { return sameName(key, spec.name); });
 }
 
+// The setting of that name, in any section: its index in the table.
+std::size_t settingIndex(const std::string& key) {
+    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
+        if (sameName(key, kSettingSpecs[i].name)) {
+            return i;
+        }
+    }
+    return kSettingSpecs.size();
+}
+
+// A setting's name in a section where flintcache does not read it, or above
+// the first header. The first such line is the reason of the setting's
+// fallback when it has no line of its own; every other one is told here.
+void settingElsewhere(const SettingsInspection& inspection, std::size_t lineIndex,
+                      const std::string& shownLine, Section& section) {
+    const IniLine& line = inspection.text.lines[lineIndex];
+    const std::size_t index = settingIndex(line.key);
+    const SettingSpec& spec = kSettingSpecs[index];
+    const SettingExplained& setting = inspection.settings[index];
+    if (line.brokenHeader > 0 || std::find(setting.entries.begin(), setting.entries.end(),
+                                           lineIndex) != setting.entries.end()) {
+        return;  // told with its header, or under the setting
+    }
+    const bool reason = setting.entries.empty() && setting.afterNul.empty() &&
+                        !setting.elsewhere.empty() && setting.elsewhere.front() == lineIndex;
+    if (reason) {
+        return;
+    }
+    const std::string where = line.underSection ? ", is under " + sectionShown(line.section) +
+                                                      ", but flintcache reads " + spec.name +
+                                                      " only under " + sectionShown(spec.section)
+                                                : ", is above the first section header, where "
+                                                  "flintcache reads nothing";
+    const std::string takes =
+        setting.entries.empty()
+            ? ". Move it there, or delete it."
+            : " and takes " + std::string(spec.name) + " from line " +
+                  std::to_string(inspection.text.lines[setting.entries.back()].number) +
+                  ". Delete it.";
+    section.findings.push_back(
+        {Level::Fix, shownLine + where + ", so it passes over this line" + takes});
+}
+
+constexpr char kUtf8Signature[] = "\xEF\xBB\xBF";
+
 // Sections, names and lines in the file that flintcache passes over.
 void ignoredLines(const SettingsInspection& inspection, Section& section) {
     std::vector<std::string> readSections;
@@ -279,11 +360,37 @@ void ignoredLines(const SettingsInspection& inspection, Section& section) {
         readSections.push_back(sectionShown(name));
     }
     std::set<std::string> sectionsTold;
-    for (const IniLine& line : inspection.text.lines) {
+    for (std::size_t i = 0; i < inspection.text.lines.size(); ++i) {
+        const IniLine& line = inspection.text.lines[i];
         const std::string shownLine =
             lineShown(line) + (line.continuedOn > 0
                                    ? ", with its name on line " + std::to_string(line.continuedOn)
                                    : "");
+        // Two files pasted together: the second one's signature, which no
+        // editor shows, spoils the line it begins.
+        const std::size_t signature = line.text.find(kUtf8Signature);
+        if (signature != std::string::npos && line.kind != IniLine::Kind::Blank &&
+            line.kind != IniLine::Kind::Comment) {
+            std::string rest = line.text;
+            rest.erase(signature, sizeof kUtf8Signature - 1);
+            const bool begins = line.text.find_first_not_of(" \t") == signature;
+            section.findings.push_back(
+                {Level::Fix, "line " + std::to_string(line.number) +
+                                 (begins ? " begins with" : " holds") +
+                                 " a UTF-8 signature (the bytes EF BB BF, which editors do not "
+                                 "show), as where two files were pasted together: flintcache "
+                                 "takes it for text of the line, so it passes over " +
+                                 ::quoted(rest) + ". Delete the signature."});
+            continue;
+        }
+        const std::string rest = afterBracket(line);
+        if (!rest.empty()) {
+            section.findings.push_back(
+                {Level::Fix, shownLine +
+                                 ": flintcache passes over what follows the ] on a section "
+                                 "header's line (" +
+                                 ::quoted(rest) + "). Put it on a line of its own."});
+        }
         switch (line.kind) {
             case IniLine::Kind::Section:
                 if (!isSettingsSection(line.section) &&
@@ -298,9 +405,11 @@ void ignoredLines(const SettingsInspection& inspection, Section& section) {
                 }
                 break;
             case IniLine::Kind::Entry:
-                // A setting's own name is told of under that setting; the
-                // entries of a section flintcache passes over, with it.
+                // A setting's own name is told of under that setting, or
+                // here where it is passed over; the entries of a section
+                // flintcache passes over, with it.
                 if (isSettingName(line.key)) {
+                    settingElsewhere(inspection, i, shownLine, section);
                     break;
                 }
                 if (line.brokenHeader > 0) {
@@ -358,9 +467,6 @@ bool isLeftoverName(const std::string& lowerName) {
 // that an editor added, and a second ".ini" looks like none.
 bool isNearMissName(const std::string& lowerName) {
     const std::string stem(kSettingsFileName, sizeof kSettingsFileName - 1 - 4);  // no ".ini"
-    if (lowerName.rfind(stem + ".~", 0) == 0) {
-        return false;  // a temporary name, told apart
-    }
     return lowerName.rfind(stem, 0) == 0 || lowerName == "flintcache.ini" ||
            editDistance(lowerName, kSettingsFileName) <= 2;
 }
@@ -387,29 +493,51 @@ bool allTemporaryNamesTaken(const std::vector<std::string>& leftovers) {
 
 // Files whose names are near the settings file's, and leftovers of a first
 // start cut short, unless the line about a missing file tells of them.
-void checkFileName(const fs::path& folder, const fs::path& file, bool leftoversTold, bool fileThere,
-                   Section& section) {
+void checkFileName(const fs::path& folder, const fs::path& toldApart, bool leftoversTold,
+                   State settingsFile, Section& section) {
     for (const fs::path& entry : entriesOf(folder)) {
         const std::string name = shown(entry.filename());
         const std::string lowerName = lowerAscii(name);
-        // The zip's own files are told with the game folder's.
-        if (sameFileName(entry, shown(file.filename())) || lowerName == kSettingsFileName ||
+        // A file given to the checker, and the zip's own files, are told
+        // elsewhere.
+        if ((!toldApart.empty() && sameFileName(entry, shown(toldApart.filename()))) ||
+            lowerName == kSettingsFileName ||
             std::any_of(kZipFiles.begin(), kZipFiles.end(), [&entry](const ZipFile& zipFile) {
                 return sameFileName(entry, std::string(zipFile.name));
             })) {
             continue;
         }
-        if (!isLeftoverName(lowerName) && isNearMissName(lowerName)) {
-            section.findings.push_back(
-                {Level::Fix,
-                 name + " is not read: flintcache reads only a file named exactly " +
-                     kSettingsFileName +
-                     (fileThere ? ", which is here too. Move what you set in " + name +
-                                      " into it, and delete " + name + "."
-                                : std::string(". Rename it to ") + kSettingsFileName +
-                                      " (Explorer hides endings such as .txt unless View, File "
-                                      "name extensions is on).")});
+        if (isLeftoverName(lowerName) || !isNearMissName(lowerName)) {
+            continue;
         }
+        const std::string rename = std::string("rename it to ") + kSettingsFileName +
+                                   " (Explorer hides endings such as .txt unless View, File name "
+                                   "extensions is on).";
+        std::string what;
+        switch (settingsFile) {
+            case State::Read:
+                what = ", which is here too. Move what you set in " + name +
+                       " into it, and delete " + name + ".";
+                break;
+            case State::Unreadable:
+                what =
+                    ", which is here too but cannot be read (see above): once it can, move "
+                    "what you set in " +
+                    name + " into it, and delete " + name + ".";
+                break;
+            case State::Folder:
+                what =
+                    ", and a folder of that name is in its place (see above): remove the "
+                    "folder, then " +
+                    rename;
+                break;
+            case State::Missing:
+                what = ". R" + rename.substr(1);
+                break;
+        }
+        section.findings.push_back(
+            {Level::Fix, name + " is not read: flintcache reads only a file named exactly " +
+                             kSettingsFileName + what});
     }
     const std::vector<std::string> leftovers = leftoversIn(folder);
     if (!leftovers.empty() && !leftoversTold) {
@@ -418,6 +546,24 @@ void checkFileName(const fs::path& folder, const fs::path& file, bool leftoversT
                               " left over from a first start that was cut short while it wrote "
                               "the default file: delete " +
                               (leftovers.size() == 1 ? "it." : "them.")});
+    }
+}
+
+// A file that opens: whether its bytes are text flintcache reads to the end.
+void describeText(const SettingsInspection& inspection, const char* fine, Section& section) {
+    if (inspection.text.utf16) {
+        section.findings.push_back(
+            {Level::Fix,
+             "it is saved as UTF-16 (\"Unicode\"), which flintcache cannot read, so it gives no "
+             "setting a number. Save it again as ANSI or UTF-8 (Notepad: File, Save as, "
+             "Encoding)."});
+    } else if (inspection.text.nulLine > 0) {
+        section.findings.push_back(
+            {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
+                             " holds a NUL byte, and flintcache reads nothing after it. Remove it "
+                             "(an editor may show it as a blank or a box)."});
+    } else {
+        section.findings.push_back({Level::Ok, fine});
     }
 }
 
@@ -473,20 +619,7 @@ bool describeFile(const SettingsInspection& inspection, const fs::path& folder,
                  "the file's permissions."});
             break;
         case State::Read:
-            if (inspection.text.utf16) {
-                section.findings.push_back(
-                    {Level::Fix,
-                     "it is saved as UTF-16 (\"Unicode\"), which flintcache cannot "
-                     "read, so it uses the built-in values. Save it again as ANSI or "
-                     "UTF-8 (Notepad: File, Save as, Encoding)."});
-            } else if (inspection.text.nulLine > 0) {
-                section.findings.push_back(
-                    {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
-                                     " holds a NUL byte, and flintcache reads nothing after it. "
-                                     "Remove it (an editor may show it as a blank or a box)."});
-            } else {
-                section.findings.push_back({Level::Ok, "it is there, and flintcache can read it"});
-            }
+            describeText(inspection, "it is there, and flintcache can read it", section);
             break;
     }
     return false;
@@ -494,17 +627,10 @@ bool describeFile(const SettingsInspection& inspection, const fs::path& folder,
 
 }  // namespace
 
-void checkSettings(const fs::path& folder, const fs::path& file, Report& report) {
+void checkSettings(const fs::path& folder, const fs::path& toldApart, Report& report) {
+    const fs::path file = folder / kSettingsFileName;
     Section& fileSection = report.section("Settings file: " + shown(file));
     const SettingsInspection inspection = inspectSettings(file);
-    if (!sameFileName(file, kSettingsFileName)) {
-        fileSection.findings.push_back(
-            {Level::Fix, std::string("flintcache reads only a file named ") + kSettingsFileName +
-                             " beside " + kGameExecutable +
-                             ": this one is read below as if it were named so. Name it so, "
-                             "beside " +
-                             kGameExecutable + ", for flintcache to read it."});
-    }
     const std::size_t folderLength = pathUnits(folder / "");
     const std::size_t longest = kMaxPath - 1;
     const bool fits = settingsPathFits(folderLength);
@@ -525,17 +651,36 @@ void checkSettings(const fs::path& folder, const fs::path& file, Report& report)
     const std::vector<std::string> leftovers = leftoversIn(folder);
     // Beyond the longest path, the line about the path says it all.
     const bool leftoversTold = fits && describeFile(inspection, folder, leftovers, fileSection);
-    checkFileName(folder, file, leftoversTold, inspection.state != State::Missing, fileSection);
-    tellSettings(inspection, fits, fileSection, report);
+    checkFileName(folder, toldApart, leftoversTold, inspection.state, fileSection);
+    tellSettings(inspection, fits, fileSection, report, settingsHeading());
+}
+
+void checkGivenFile(const fs::path& file, const std::vector<std::string>& notRead, Report& report) {
+    Section& fileSection = report.section("Settings file: " + shown(file));
+    for (const std::string& why : notRead) {
+        fileSection.findings.push_back({Level::Fix, why});
+    }
+    const SettingsInspection inspection = inspectSettings(file);
+    if (inspection.state == State::Read) {
+        describeText(inspection, "the checker can read it", fileSection);
+    } else {
+        fileSection.findings.push_back(
+            {Level::Fix,
+             "it cannot be read (another program keeps it open, or this user may not "
+             "read it), so the checker cannot tell what it holds. Close the program "
+             "that holds it, or check the file's permissions."});
+    }
+    tellSettings(inspection, true, fileSection, report,
+                 settingsHeading() + " as " + shown(file.filename()) + " gives them");
 }
 
 void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& fileSection,
-                  Report& report) {
+                  Report& report, const std::string& heading) {
     const bool fileRead = pathFits && inspection.state == State::Read && !inspection.text.utf16;
     if (fileRead) {
         ignoredLines(inspection, fileSection);
     }
-    Section& values = report.section(settingsHeading());
+    Section& values = report.section(heading);
     std::array<std::int32_t, kSettingSpecs.size()> used{};
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         describeSetting(inspection, fileRead, i, values);

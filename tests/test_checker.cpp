@@ -215,6 +215,46 @@ INSTANTIATE_TEST_SUITE_P(
                         "FIX   DropKey1 = 164 (left Alt), the built-in value: line 4, \"DropKey1 = "
                         "65\", comes after the [ without ] on line 3, and flintcache reads nothing "
                         "from there up to the next section header: end line 3 with ]."},
+        SettingsMistake{
+            "also_set_in_another_section", "[Settings]\nDropKey1 = 65\n[Keyboard]\nDropKey1 = 66\n",
+            "FIX   line 2, \"DropKey1 = 65\", is under [Settings], but flintcache reads "
+            "DropKey1 only under [Keyboard], so it passes over this line and takes "
+            "DropKey1 from line 4. Delete it."},
+        SettingsMistake{"also_set_above_the_first_header",
+                        "DropKey1 = 65\n[Keyboard]\nDropKey1 = 66\n",
+                        "FIX   line 1, \"DropKey1 = 65\", is above the first section header, "
+                        "where flintcache reads nothing, so it passes over this line and takes "
+                        "DropKey1 from line 3. Delete it."},
+        SettingsMistake{"also_set_after_a_header_without_bracket",
+                        "[Keyboard\nDropKey1 = 65\n[Keyboard]\nDropKey1 = 66\n",
+                        "FIX   line 1, \"[Keyboard\": a [ without ], so flintcache passes over it "
+                        "and every line below it up to the next section header. End it with ]."},
+        SettingsMistake{
+            "set_twice_elsewhere", "[Settings]\nDropKey1 = 65\nDropKey1 = 67\n",
+            "FIX   line 3, \"DropKey1 = 67\", is under [Settings], but flintcache "
+            "reads DropKey1 only under [Keyboard], so it passes over this line. Move it there, or "
+            "delete it."},
+        SettingsMistake{"text_after_the_bracket", "[Keyboard] DropKey1 = 70\n",
+                        "FIX   line 1, \"[Keyboard] DropKey1 = 70\": flintcache passes over what "
+                        "follows the ] on a section header's line (\"DropKey1 = 70\"). Put it on "
+                        "a line of its own."},
+        SettingsMistake{"text_after_the_bracket_names_the_setting", "[Keyboard] DropKey1 = 70\n",
+                        "FIX   DropKey1 = 164 (left Alt), the built-in value: line 1 sets it after "
+                        "the ] of [Keyboard], where flintcache passes over it. Put it on a line "
+                        "of its own.",
+                        "there is no DropKey1"},
+        SettingsMistake{
+            "signature_inside_the_file",
+            "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF[Keyboard]\nDropKey1 = 65\n",
+            "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+            "editors do not show), as where two files were pasted together: "
+            "flintcache takes it for text of the line, so it passes over \"[Keyboard]\". "
+            "Delete the signature."},
+        SettingsMistake{"set_twice_the_last_without_a_number",
+                        "[Settings]\nAmmoMin = 5\nAmmoMin = x\n",
+                        "FIX   AmmoMin = 10, the built-in value: line 3, \"AmmoMin = x\", holds no "
+                        "number: write it in digits, in decimal or in hexadecimal after 0x. Line 2 "
+                        "sets AmmoMin too, but the last line counts."},
         SettingsMistake{"bracket_alone_on_its_line", "[\n\n  Settings]\nAmmoMin = 7\n",
                         "ok    AmmoMin = 7, from line 4 under [Settings]"},
         SettingsMistake{"misspelt_key", "[Settings]\nAmmoMn = 3\n",
@@ -304,6 +344,7 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         std::vector<std::string> removed;
         std::string line;
         std::string absent = {};  // a text no line may hold, if any
+        std::string given = {};   // dragged onto the checker, relative to the game folder
     };
     const std::string plugin = pluginFile();
     std::vector<File> allTemporaryNames;
@@ -429,6 +470,61 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          "reads it: it reads only kvr.flintcache.ini. Copy flintcache-settings-example.ini as "
          "kvr.flintcache.ini, or move your changes into kvr.flintcache.ini.",
          "is not read"},
+        {"a misnamed file dragged on, a backup beside it and no settings file",
+         {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"},
+          {"kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 4\n"}},
+         {},
+         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini. Rename it to kvr.flintcache.ini",
+         "which is here too",
+         "kvr.flintcache.ini.txt"},
+        {"a backup beside a folder named as the settings file",
+         {{"kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 4\n"}, {"kvr.flintcache.ini/x", ""}},
+         {},
+         "FIX   kvr.flintcache.ini.bak is not read",
+         "which is here too"},
+        {"a misnamed file dragged on hides no settings file beside RDR2.exe",
+         {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"},
+          {"kvr.flintcache.ini", "[Settings]\nAmmoMin = 5\n"}},
+         {},
+         "ok    AmmoMin = 5, from line 2 under [Settings]",
+         "",
+         "kvr.flintcache.ini.txt"},
+        {"a misnamed file dragged on, the settings file not there yet",
+         {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"}},
+         {},
+         "ok    not there yet: flintcache writes the default file at its first start",
+         "",
+         "kvr.flintcache.ini.txt"},
+        {"a settings file dragged on from a folder below",
+         {{"flintcache-1.0.0/kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n"},
+          {"kvr.flintcache.ini", "[Settings]\nAmmoMin = 5\n"}},
+         {},
+         "ok    AmmoMin = 5, from line 2 under [Settings]",
+         "",
+         "flintcache-1.0.0/kvr.flintcache.ini"},
+        {"an old copy a folder down while one beside RDR2.exe loads",
+         {{"flintcache-0.9.0/flintcache.asi", plugin}},
+         {},
+         "note  flintcache.asi in flintcache-0.9.0/ is a copy that the game does not load"},
+        {"two copies under another ending and none loads",
+         {{"flintcache.dll", plugin}, {"flintcache.old", plugin}},
+         {"flintcache.asi"},
+         "FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in .asi, so "
+         "the game does not load it. Rename it to flintcache.asi."},
+        {"two copies under another ending and none loads: the second",
+         {{"flintcache.dll", plugin}, {"flintcache.old", plugin}},
+         {"flintcache.asi"},
+         "note  flintcache.old is another copy of flintcache that the game does not load: "
+         "delete it once flintcache.dll is renamed to flintcache.asi."},
+        {"near names with a tilde",
+         {{"kvr.flintcache.~10", ""}, {"kvr.flintcache.~bak", ""}},
+         {},
+         "FIX   kvr.flintcache.~10 is not read"},
+        {"near names with a tilde: the second",
+         {{"kvr.flintcache.~10", ""}, {"kvr.flintcache.~bak", ""}},
+         {},
+         "FIX   kvr.flintcache.~bak is not read"},
         {"settings file is a folder",
          {{"kvr.flintcache.ini/x", ""}},
          {},
@@ -443,14 +539,19 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         for (const File& file : mistake.files) {
             writeBytes(game / file.path, file.bytes);
         }
-        const std::vector<std::string> said = lines();
+        const fs::path given = mistake.given.empty() ? game : game / mistake.given;
+        const std::vector<std::string> said = lines(given);
         EXPECT_TRUE(saysLine(said, mistake.line)) << mistake.name;
         if (!mistake.absent.empty()) {
             EXPECT_FALSE(saysLine(said, mistake.absent)) << mistake.name;
         }
-        EXPECT_EQ(checker::exitCode(checker::checkInstall(game)),
-                  mistake.line.rfind("FIX", 0) == 0 ? 1 : 0)
-            << mistake.name;
+        const bool fix = std::any_of(said.begin(), said.end(), [](const std::string& line) {
+            return line.rfind("FIX", 0) == 0;
+        });
+        EXPECT_EQ(checker::exitCode(checker::checkInstall(given)), fix ? 1 : 0) << mistake.name;
+        if (mistake.line.rfind("FIX", 0) == 0) {
+            EXPECT_TRUE(fix) << mistake.name;
+        }
     }
 }
 
@@ -660,7 +761,8 @@ TEST(CheckerText, FileTextIsQuotedOnOneLine) {
         {"caf\xE9", "\"caf\\xE9\""},  // a lone ANSI byte does not
         {"\xC2\x9B"
          "2J",
-         "\"\\xC2\\x9B2J\""},  // a C1 control in UTF-8 neither
+         "\"\\xC2\\x9B2J\""},                           // a C1 control in UTF-8 neither
+        {"a\xEF\xBB\xBF[b", "\"a\\xEF\\xBB\\xBF[b\""},  // nor the byte-order mark nothing shows
         {std::string(70, 'a'), "\"" + std::string(60, 'a') + "...\""},
     };
     for (const auto& c : cases) {

@@ -6,7 +6,8 @@ namespace {
 
 // The length of the well-formed UTF-8 sequence at `at`, or 0 when the bytes
 // there are not one, or encode a C1 control character (U+0080 to U+009F,
-// which terminals obey as they do ESC).
+// which terminals obey as they do ESC), or the byte-order mark U+FEFF, which
+// nothing shows.
 std::size_t utf8Length(const std::string& bytes, std::size_t at) {
     const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(at);
@@ -36,6 +37,9 @@ std::size_t utf8Length(const std::string& bytes, std::size_t at) {
         if ((byte(at + i) & 0xC0) != 0x80) {
             return 0;
         }
+    }
+    if (bytes.compare(at, length, "\xEF\xBB\xBF") == 0) {
+        return 0;
     }
     return length;
 }
