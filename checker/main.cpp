@@ -6,7 +6,8 @@
 //   flintcache-check FILE            a settings file (and the folder it is in)
 //
 // Exit code: 1 exactly when a line is marked FIX, 0 otherwise; 2 for a usage
-// error (a second argument, or a path that does not exist).
+// error: a second argument, or a path that is no folder or file (none there,
+// too long, a device), told on one line.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "checker/report.h"
 #include "checker/system.h"
 #include "checker/text.h"
+#include "text/quoted.h"
 
 namespace {
 
@@ -27,10 +29,16 @@ constexpr char kUsage[] =
     "and tells what flintcache will do with it; changes nothing.\n"
     "Exit code: 1 when a line is marked FIX, 0 otherwise; 2 for a usage error.\n";
 
+constexpr char kWhatToGive[] = "give the game folder or your settings file (see --help)";
+
+int usageError(const std::string& what) {
+    checker::writeOut("error: " + what + ": " + kWhatToGive + "\n");
+    return 2;
+}
+
 int run(const std::vector<fs::path>& args) {
     if (args.size() > 1) {
-        checker::writeOut(std::string("error: one folder or file at most\n") + kUsage);
-        return 2;
+        return usageError("one folder or file at most, not " + std::to_string(args.size()));
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "/?")) {
         checker::writeOut(kUsage);
@@ -38,10 +46,19 @@ int run(const std::vector<fs::path>& args) {
     }
     std::error_code error;
     const fs::path given = args.empty() ? checker::programFolder() : fs::absolute(args[0], error);
-    if (error || !fs::exists(given, error)) {
-        checker::writeOut("error: no such folder or file: " +
-                          checker::shown(args.empty() ? given : args[0]) + "\n" + kUsage);
-        return 2;
+    const std::string named = oneLine(checker::shown(args.empty() ? given : args[0]));
+    if (error) {
+        return usageError(named + " is no folder or file");
+    }
+    switch (checker::kindOfPath(args.empty() ? given : args[0])) {
+        case checker::PathKind::Missing:
+            return usageError(named + " is no folder or file");
+        case checker::PathKind::TooLong:
+            return usageError(named + " is a path longer than this system allows");
+        case checker::PathKind::Device:
+            return usageError(named + " is a device, not a folder or a file");
+        case checker::PathKind::FolderOrFile:
+            break;
     }
     const checker::Report report = checker::checkInstall(given.lexically_normal());
     checker::writeOut(checker::printed(report));

@@ -17,6 +17,15 @@ struct VersionInfo {
 // A program's or library's version resource; nothing when it has none.
 std::optional<VersionInfo> versionInfo(const std::filesystem::path& file);
 
+// What a path given on the command line names, as far as the checker goes.
+enum class PathKind {
+    FolderOrFile,
+    Missing,
+    TooLong,  // longer than this system allows
+    Device,   // NUL, CON, /dev/zero: no file to read nor folder to list
+};
+PathKind kindOfPath(const std::filesystem::path& path);
+
 // The folder this program's executable is in.
 std::filesystem::path programFolder();
 

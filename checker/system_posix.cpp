@@ -19,6 +19,20 @@ std::optional<VersionInfo> versionInfo(const std::filesystem::path& file) {
     return versionResourceOf(file);
 }
 
+PathKind kindOfPath(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error == std::errc::filename_too_long) {
+        return PathKind::TooLong;
+    }
+    if (error || !std::filesystem::exists(status)) {
+        return PathKind::Missing;
+    }
+    return std::filesystem::is_directory(status) || std::filesystem::is_regular_file(status)
+               ? PathKind::FolderOrFile
+               : PathKind::Device;
+}
+
 bool folderTakesNewFiles(const std::filesystem::path& folder) {
     return access(folder.c_str(), W_OK | X_OK) == 0;
 }

@@ -79,6 +79,31 @@ std::optional<VersionInfo> versionInfo(const std::filesystem::path& file) {
     return info;
 }
 
+PathKind kindOfPath(const std::filesystem::path& path) {
+    // Windows names a device (NUL, CON, COM1, in any folder) by its own path.
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length == 0 || GetFullPathNameW(path.c_str(), length, full.data(), nullptr) == 0) {
+        return PathKind::Missing;
+    }
+    full.resize(full.find(L'\0'));
+    if (full.rfind(L"\\\\.\\", 0) == 0) {
+        return PathKind::Device;
+    }
+    HANDLE handle =
+        CreateFileW(full.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (GetFileAttributesW(full.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            return PathKind::FolderOrFile;  // held open by another program, but there
+        }
+        return full.size() >= MAX_PATH ? PathKind::TooLong : PathKind::Missing;
+    }
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type == FILE_TYPE_DISK ? PathKind::FolderOrFile : PathKind::Device;
+}
+
 bool folderTakesNewFiles(const std::filesystem::path& folder) {
     // Asking for the right to add a file when opening the folder answers
     // the question without making anything.

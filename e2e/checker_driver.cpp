@@ -342,11 +342,86 @@ TEST(Checker, ReadsVersionResourcesAsWindowsDoes) {
     }
 }
 
-TEST(Checker, UsageErrors) {
+// What a player may give the checker that is no game folder and no
+// settings file: each gets one line that names it and says what to give,
+// and exit code 2. A folder, an empty file or a large one is a normal input
+// and gets its usual report.
+struct GivenInput {
+    const char* name;
+    std::wstring arguments;  // {game} stands for the game folder, with its backslash
+    std::string line;        // a whole line the checker must print
+    int exitCode;
+    std::function<void(const GameFolder&)> make = {};
+};
+
+void PrintTo(const GivenInput& input, std::ostream* out) {
+    *out << input.name;
+}
+
+class GivenToTheChecker : public ::testing::TestWithParam<GivenInput> {};
+
+TEST_P(GivenToTheChecker, GetsOneLineOrItsReport) {
     const GameFolder game;
-    EXPECT_TRUE(says(game.check(L"one two"), "error: one folder or file at most", 2));
-    EXPECT_TRUE(says(game.check(L"\"" + game.path() + L"nothing here\""),
-                     "error: no such folder or file: ", 2));
+    if (GetParam().make) {
+        GetParam().make(game);
+    }
+    std::wstring arguments = GetParam().arguments;
+    for (std::size_t at = arguments.find(L"{game}"); at != std::wstring::npos;
+         at = arguments.find(L"{game}")) {
+        arguments.replace(at, 6, game.path());
+    }
+    const ProgramRun run = game.check(arguments);
+    EXPECT_TRUE(says(run, GetParam().line, GetParam().exitCode));
+    if (GetParam().exitCode == 2) {
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1)
+            << "one line, not the usage:\n"
+            << run.output;
+    }
+}
+
+const std::string kWhatToGive = ": give the game folder or your settings file (see --help)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Checker, GivenToTheChecker,
+    ::testing::Values(
+        GivenInput{"a_second_argument", L"one two",
+                   "error: one folder or file at most, not 2" + kWhatToGive, 2},
+        GivenInput{"nothing_there", L"\"{game}nothing here\"", "is no folder or file" + kWhatToGive,
+                   2},
+        GivenInput{"the_device_nul", L"NUL",
+                   "error: NUL is a device, not a folder or a file" + kWhatToGive, 2},
+        GivenInput{"the_device_con", L"CON",
+                   "error: CON is a device, not a folder or a file" + kWhatToGive, 2},
+        GivenInput{"a_path_too_long_for_windows",
+                   L"\"{game}" + std::wstring(100, L'x') + L"\\" + std::wstring(100, L'y') + L"\\" +
+                       std::wstring(100, L'z') + L"\\kvr.flintcache.ini\"",
+                   "is a path longer than this system allows" + kWhatToGive, 2},
+        GivenInput{"the_game_folder_with_a_trailing_backslash", L"\"{game}\\\"",
+                   "  ok    not there yet: flintcache writes the default file at its first start, "
+                   "and uses the built-in values below",
+                   0},
+        GivenInput{"an_empty_settings_file", L"\"{game}kvr.flintcache.ini\"",
+                   "  FIX   AmmoMin = 10, the built-in value: the file has no [Settings] section: "
+                   "add one, with AmmoMin under it.",
+                   1, [](const GameFolder& game) { game.write(L"kvr.flintcache.ini", ""); }},
+        GivenInput{"a_settings_file_of_100_mb", L"\"{game}kvr.flintcache.ini\"",
+                   "  ok    DropKey2 = 88 (X), from line 8 under [Keyboard]", 0,
+                   [](const GameFolder& game) {
+                       const std::string line =
+                           "; a comment that pads the file out to a hundred megabytes\r\n";
+                       std::string bytes = defaultSettings();
+                       bytes.reserve(100 * 1024 * 1024 + line.size());
+                       while (bytes.size() < 100 * 1024 * 1024) {
+                           bytes += line;
+                       }
+                       game.write(L"kvr.flintcache.ini", bytes);
+                   }}),
+    [](const ::testing::TestParamInfo<GivenInput>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST(Checker, HelpIsTheUsage) {
+    const GameFolder game;
     EXPECT_TRUE(says(game.check(L"--help"), "usage: flintcache-check", 0));
 }
 
