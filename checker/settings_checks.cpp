@@ -562,6 +562,10 @@ void describeText(const SettingsInspection& inspection, const char* fine, Sectio
             {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
                              " holds a NUL byte, and flintcache reads nothing after it. Remove it "
                              "(an editor may show it as a blank or a box)."});
+    } else if (inspection.bytes.empty()) {
+        section.findings.push_back(
+            {Level::Ok,
+             std::string(fine) + ", but it is empty: flintcache finds no setting in it"});
     } else {
         section.findings.push_back({Level::Ok, fine});
     }

@@ -196,6 +196,10 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsMistake{"twice", "[Settings]\nAmmoMin = 1\n[Keyboard]\n[settings]\nammomin = 4\n",
                         "FIX   AmmoMin = 4, from line 5 under [settings]: AmmoMin is set on lines "
                         "2 and 5, and the last one counts"},
+        SettingsMistake{
+            "empty", "",
+            "ok    it is there, and flintcache can read it, but it is empty: flintcache "
+            "finds no setting in it"},
         SettingsMistake{"section_missing", "[Keyboard]\nDropKey1 = 65\n",
                         "FIX   AmmoMin = 10, the built-in value: the file has no [Settings] "
                         "section"},
