@@ -1,15 +1,16 @@
 cmake_policy(SET CMP0057 NEW)
 # Checks what a player's machine must give a shipped binary: no exported
-# names, imports only from Windows system DLLs (and, for flintcache.asi, the
-# six host functions from ScriptHookRDR2.dll), and a version resource.
+# names, imports only from the Windows system DLLs the README names
+# (KERNEL32.dll, USER32.dll, msvcrt.dll, and those given as
+# EXTRA_SYSTEM_DLLS; for flintcache.asi, the six host functions from
+# ScriptHookRDR2.dll too), and a version resource.
 # Usage: cmake -DOBJDUMP=... -DBINARY=... [-DHOST_IMPORTS=ON]
 #              [-DEXTRA_SYSTEM_DLLS=version.dll;...] -P CheckDllTables.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${BINARY} OUTPUT_VARIABLE dump RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "objdump failed on ${BINARY}")
 endif()
-set(system_dlls kernel32.dll user32.dll msvcrt.dll ucrtbase.dll advapi32.dll ntdll.dll
-    ${EXTRA_SYSTEM_DLLS})
+set(system_dlls kernel32.dll user32.dll msvcrt.dll ${EXTRA_SYSTEM_DLLS})
 string(REPLACE "\n" ";" lines "${dump}")
 
 set(failures "")
@@ -40,9 +41,8 @@ if(export_names)
 endif()
 foreach(dll IN LISTS dlls)
     string(TOLOWER "${dll}" lower)
-    if(NOT lower IN_LIST system_dlls AND NOT lower MATCHES "^api-ms-win-crt-.*\\.dll$"
-       AND NOT (HOST_IMPORTS AND dll STREQUAL "ScriptHookRDR2.dll"))
-        list(APPEND failures "imports from ${dll}, which a player's machine may lack")
+    if(NOT lower IN_LIST system_dlls AND NOT (HOST_IMPORTS AND dll STREQUAL "ScriptHookRDR2.dll"))
+        list(APPEND failures "imports from ${dll}, which the README does not name")
     endif()
 endforeach()
 set(expected_host_imports "")
