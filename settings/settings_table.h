@@ -41,8 +41,9 @@ struct SettingKindSpec {
     bool namesKeys = false;  // its values are key codes, told with the key's name
 };
 
-inline constexpr std::array kSettingKinds = {
-    SettingKindSpec{
+// std::to_array: a deduced std::array would land in writable memory on MinGW.
+inline constexpr auto kSettingKinds = std::to_array<SettingKindSpec>({
+    {
         .kind = SettingKind::Amount,
         .what = "a number of rounds",
         .lowest = 0,
@@ -51,7 +52,7 @@ inline constexpr std::array kSettingKinds = {
         .outsideText = "{name} is negative ({value}): flintcache passes it on as it is, so a "
                        "ped's supply may be drawn below zero. Use 0 or more.",
     },
-    SettingKindSpec{
+    {
         .kind = SettingKind::KeyCode,
         .what = "a Windows virtual-key code",
         .lowest = 1,
@@ -62,7 +63,7 @@ inline constexpr std::array kSettingKinds = {
                        "codes in the default file ({exampleFile} in the zip).",
         .namesKeys = true,
     },
-    SettingKindSpec{
+    {
         .kind = SettingKind::Duration,
         .what = "a time in milliseconds",
         .lowest = 50,
@@ -71,7 +72,7 @@ inline constexpr std::array kSettingKinds = {
         .outsideText = "is outside {lowest} to {highest} milliseconds, where flintcache takes "
                        "the built-in value instead: write one from {lowest} to {highest}",
     },
-};
+});
 
 constexpr const SettingKindSpec& kindSpec(SettingKind kind) {
     return kSettingKinds[static_cast<std::size_t>(kind)];
@@ -110,8 +111,9 @@ struct SettingSpec {
 enum class SettingId : std::size_t { FLINTCACHE_SETTINGS(FLINTCACHE_SETTING_ID) };
 #undef FLINTCACHE_SETTING_ID
 
-#define FLINTCACHE_SETTING_SPEC(settingName, ...) SettingSpec{.name = #settingName, __VA_ARGS__},
-inline constexpr std::array kSettingSpecs = {FLINTCACHE_SETTINGS(FLINTCACHE_SETTING_SPEC)};
+#define FLINTCACHE_SETTING_SPEC(settingName, ...) {.name = #settingName, __VA_ARGS__},
+inline constexpr auto kSettingSpecs =
+    std::to_array<SettingSpec>({FLINTCACHE_SETTINGS(FLINTCACHE_SETTING_SPEC)});
 #undef FLINTCACHE_SETTING_SPEC
 
 constexpr const SettingSpec& settingSpec(SettingId id) {
@@ -142,8 +144,8 @@ struct SettingPair {
     const char* meaning;  // for the texts: what the plug-in makes of it
 };
 
-inline constexpr std::array kSettingPairs = {
-    SettingPair{
+inline constexpr auto kSettingPairs = std::to_array<SettingPair>({
+    {
         .first = SettingId::AmmoMin,
         .second = SettingId::AmmoMax,
         .relation = PairRelation::FirstAbove,
@@ -152,7 +154,7 @@ inline constexpr std::array kSettingPairs = {
                 "known. Swap them if you meant {secondValue} to {firstValue}.",
         .meaning = "{first} above {second} goes to the game's random draw as it is",
     },
-    SettingPair{
+    {
         .first = SettingId::DropKey1,
         .second = SettingId::DropKey2,
         .relation = PairRelation::Same,
@@ -160,7 +162,7 @@ inline constexpr std::array kSettingPairs = {
                 "one key alone. Choose two keys.",
         .meaning = "{first} equal to {second} makes a one-key hot-key",
     },
-};
+});
 
 constexpr bool pairHolds(const SettingPair& pair, std::int32_t first, std::int32_t second) {
     return pair.relation == PairRelation::FirstAbove ? first > second : first == second;
