@@ -43,7 +43,9 @@ constexpr const char* dropReasonName(DropReason reason) {
 
 struct Change {
     enum class Kind {
-        RoundsSet,        // SET_PED_AMMO_BY_TYPE: before, after, whether it had run dry
+        // SET_PED_AMMO_BY_TYPE: before, after, whether it had run dry; the
+        // weapon is the one in hand as the frame began.
+        RoundsSet,
         RoundsRemoved,    // _REMOVE_AMMO_FROM_PED_BY_TYPE: before, after
         ClipSet,          // SET_AMMO_IN_CLIP: after
         InfiniteAmmoOff,  // a ped's infinite ammunition switched off
@@ -56,7 +58,7 @@ struct Change {
         // Asked of a ped, and nothing changed:
         NothingToSwapTo,  // TASK_SWAP_WEAPON with nothing better carried
         HandUnchanged,   // SET_CURRENT_PED_WEAPON for weapon 0, the one in hand, or one not carried
-        RoundsOfNoType,  // SET_PED_AMMO_BY_TYPE for ammunition type 0
+        RoundsOfNoType,  // SET_PED_AMMO_BY_TYPE for ammunition type 0, as RoundsSet
     };
     Kind kind = Kind::RoundsSet;
     std::int32_t frame = 0;

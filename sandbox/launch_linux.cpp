@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 
+#include "sandbox/files.h"
 #include "sandbox/launch.h"
 
 namespace sandbox {
@@ -11,9 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kWindowsFiles[] = {"sandbox.exe", "flintcache.asi", "ScriptHookRDR2.dll"};
+
+fs::path windowsBuild(const Options& options) {
+    return options.windowsBuild.empty() ? fs::path(FLINTCACHE_WINDOWS_BUILD_DIR)
+                                        : fs::path(options.windowsBuild);
+}
+
 // Wine shows the Linux root as drive Z:.
 std::string windowsPath(const std::string& path) {
-    std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
+    std::error_code ignored;
+    fs::path absolute = fs::absolute(path, ignored);
+    std::string text =
+        "Z:" + (absolute.empty() ? fs::path(path) : absolute).lexically_normal().string();
     for (char& c : text) {
         c = c == '/' ? '\\' : c;
     }
@@ -26,21 +38,40 @@ bool needsLaunch(const Options& options) {
     return !options.native;
 }
 
-int launch(const Options& options) {
-    const fs::path build = options.windowsBuild.empty() ? fs::path(FLINTCACHE_WINDOWS_BUILD_DIR)
-                                                        : fs::path(options.windowsBuild);
-    for (const char* file : {"sandbox.exe", "flintcache.asi", "ScriptHookRDR2.dll"}) {
-        if (!fs::exists(build / file)) {
-            std::cerr << "error: " << (build / file).string()
-                      << " is missing: build the Windows preset first "
-                         "(cmake --preset windows && cmake --build --preset windows), "
-                         "or run with --native\n";
-            return 2;
+bool checkLaunch(const Options& options, std::string& error) {
+    if (options.native) {
+        return true;
+    }
+    const fs::path build = windowsBuild(options);
+    const std::string named =
+        options.windowsBuild.empty() ? std::string() : "--windows-build " + shownPath(build) + ": ";
+    std::error_code problem;
+    const fs::file_status status = fs::status(build, problem);
+    if (!named.empty() && !fs::is_directory(status)) {
+        error = named + (fs::exists(status) ? "is not a folder" : "there is no such folder") +
+                ": name the Windows build folder, the one that holds sandbox.exe";
+        return false;
+    }
+    for (const char* file : kWindowsFiles) {
+        if (!fs::is_regular_file(build / file, problem)) {
+            error = named.empty()
+                        ? shownPath((build / file).string()) +
+                              " is missing: build the Windows preset first (cmake --preset "
+                              "windows && cmake --build --preset windows), or run with --native"
+                        : named + "holds no " + file +
+                              ": build the Windows preset there first, or name the folder "
+                              "that holds it";
+            return false;
         }
     }
+    return true;
+}
+
+int launch(const Options& options) {
+    const fs::path build = windowsBuild(options);
     Options forwarded = options;
-    for (std::string* path :
-         {&forwarded.scenarioFile, &forwarded.settingsFile, &forwarded.traceFile}) {
+    for (std::string* path : {&forwarded.scenarioFile, &forwarded.settingsFile,
+                              &forwarded.traceFile, &forwarded.plotFile}) {
         if (!path->empty()) {
             *path = windowsPath(*path);
         }
@@ -59,7 +90,8 @@ int launch(const Options& options) {
     setenv("FLINTCACHE_WINEPREFIX", (build / "wineprefix").c_str(), 0);
     std::cout.flush();
     execv(runner.c_str(), argv.data());
-    std::cerr << "error: cannot run " << runner << "\n";
+    std::cerr << "error: cannot run " << shownPath(runner) << ": check that the source folder "
+              << "holds cmake/wine-run.sh and that wine is installed\n";
     return 2;
 }
 

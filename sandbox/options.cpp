@@ -1,7 +1,11 @@
 #include "sandbox/options.h"
 
 #include <charconv>
+#include <limits>
 #include <utility>
+
+#include "sandbox/scenario.h"
+#include "text/quoted.h"
 
 namespace sandbox {
 
@@ -10,16 +14,21 @@ const char* const kUsage =
     "Runs flintcache against a simulated street and reports what it did to each ped.\n"
     "\n"
     "  --scenario FILE.json  the world to simulate (default: the built-in busy street)\n"
-    "  --frames N            frames to run (default: the scenario's, 600 = 10 s)\n"
+    "  --frames N            frames to run, 0 to 100000000 (default: the scenario's,\n"
+    "                        600 = 10 s)\n"
     "  --seed S              seed of the game's random ammunition amounts\n"
-    "  --settings FILE       a kvr.flintcache.ini to start from (default: none, so the\n"
-    "                        plug-in writes its default file)\n"
+    "  --settings FILE       a kvr.flintcache.ini to start from, in place of the scene's\n"
+    "                        settings (default: the scene's; a scene without settings\n"
+    "                        starts with none, so the plug-in writes its default file)\n"
     "  --trace FILE.jsonl    write every host and native call, one JSON object a line\n"
-    "  --plot FILE.svg       draw each ped's ammunition over time, with grant, refill\n"
-    "                        and drop markers\n"
+    "  --plot FILE.svg       draw each ped's ammunition over time, with supply,\n"
+    "                        resupply and drop markers\n"
     "  --native              run the plug-in's code linked into this program instead of\n"
     "                        the real flintcache.asi under wine (fast, for long runs)\n"
-    "  --help                this text\n";
+    "  --help                this text\n"
+    "\n"
+    "Exit code: 0 after a run, 2 for a wrong option or file (one line says which and\n"
+    "what to do), 1 when the plug-in did not load or register as the game expects.\n";
 
 namespace {
 
@@ -37,7 +46,9 @@ std::string Options::*pathOption(const std::string& arg) {
         {"--settings", &Options::settingsFile},
         {"--trace", &Options::traceFile},
         {"--plot", &Options::plotFile},
+#ifndef _WIN32
         {"--windows-build", &Options::windowsBuild},
+#endif
     };
     for (const auto& [name, member] : paths) {
         if (arg == name) {
@@ -53,8 +64,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // The next argument, unless it is missing, empty or another option (a
+        // forgotten value would otherwise take the next option as a file name).
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
                 error = arg + " needs a value";
                 return false;
             }
@@ -66,8 +79,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             options.help = true;
         } else if (arg == "--native") {
             options.native = true;
+#ifdef _WIN32
         } else if (arg == "--in-place") {
             options.inPlace = true;
+#endif
         } else if (std::string Options::*path = pathOption(arg)) {
             if (!value(options.*path)) {
                 return std::nullopt;
@@ -77,8 +92,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(text)) {
                 return std::nullopt;
             }
-            if (!parseNumber(text, frames) || frames < 0) {
-                error = "--frames wants a whole number of frames, 0 or more, not \"" + text + "\"";
+            if (!parseNumber(text, frames) || frames < 0 || frames > kMostFrames) {
+                error = "--frames wants a whole number of frames from 0 to " +
+                        std::to_string(kMostFrames) + ", not " + quoted(text);
                 return std::nullopt;
             }
             options.frames = frames;
@@ -88,12 +104,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             if (!parseNumber(text, seed)) {
-                error = "--seed wants a whole number, not \"" + text + "\"";
+                error = "--seed wants a whole number from 0 to " +
+                        std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not " +
+                        quoted(text);
                 return std::nullopt;
             }
             options.seed = seed;
+        } else if (arg.rfind("-", 0) == 0) {
+            error = "unknown option " + quoted(arg);
+            return std::nullopt;
         } else {
-            error = "unknown option \"" + arg + "\"";
+            error = "unexpected " + quoted(arg) + ": every value follows its option (--scenario " +
+                    "FILE.json, say)";
             return std::nullopt;
         }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "sandbox/report.h"
@@ -24,8 +23,7 @@ std::string number(double value) {
 
 }  // namespace
 
-bool writePlot(const World& world, std::int32_t frames, const std::string& path,
-               std::string& error) {
+std::string plotText(const World& world, std::int32_t frames) {
     const StreetSummary street = summarise(world);
     std::vector<std::size_t> lanes;
     for (std::size_t i = 0; i < world.peds().size(); ++i) {
@@ -106,14 +104,7 @@ bool writePlot(const World& world, std::int32_t frames, const std::string& path,
     svg << "<text x=\"" << kLeft << "\" y=\"" << number(height - 10) << "\">frame 0</text>\n"
         << "<text x=\"" << kLeft + kWidth - 60 << "\" y=\"" << number(height - 10) << "\">frame "
         << frames << "</text>\n</svg>\n";
-
-    std::ofstream out(path, std::ios::binary);
-    out << svg.str();
-    if (!out) {
-        error = path + ": cannot be written";
-        return false;
-    }
-    return true;
+    return svg.str();
 }
 
 }  // namespace sandbox

@@ -109,9 +109,17 @@ std::string dropsText(const PedSummary& ped) {
     return joined(parts);
 }
 
+namespace {
+
+bool setsRounds(const Change& change) {
+    return change.kind == Change::Kind::RoundsSet || change.kind == Change::Kind::RoundsOfNoType;
+}
+
+}  // namespace
+
 SupplyLog::SupplyLog(const Chronicle& chronicle) {
     for (const Change& change : chronicle) {
-        if (change.kind == Change::Kind::RoundsSet) {
+        if (setsRounds(change)) {
             first_.emplace(std::make_pair(change.ped, change.weapon), &change);
         }
     }
@@ -119,12 +127,13 @@ SupplyLog::SupplyLog(const Chronicle& chronicle) {
 
 bool SupplyLog::isSupply(const Change& change) const {
     const auto first = first_.find({change.ped, change.weapon});
-    return first != first_.end() && first->second == &change;
+    return setsRounds(change) && first != first_.end() && first->second == &change;
 }
 
 bool SupplyLog::isResupply(const Change& change) const {
     const auto first = first_.find({change.ped, change.weapon});
-    return first != first_.end() && first->second != &change && change.ranDry &&
+    const bool dry = change.kind == Change::Kind::RoundsOfNoType || change.ranDry;
+    return setsRounds(change) && first != first_.end() && first->second != &change && dry &&
            change.frame > first->second->frame;
 }
 
@@ -152,19 +161,24 @@ StreetSummary summarise(const World& world) {
         }
         PedSummary& ped = street.peds.at(change.ped);
         const std::string weapon = shortWeaponName(world.catalogue(), change.weapon);
-        switch (change.kind) {
-            case Change::Kind::RoundsSet:
-                if (supplies.isSupply(change)) {
-                    if (!ped.supply) {
-                        ped.supply = change.after;
-                        ped.supplyWeapon = change.weapon;
-                    } else {
-                        ++ped.otherSupplies;
-                    }
-                } else if (supplies.isResupply(change)) {
-                    ++ped.resupplies;
+        const bool ofNoType = change.kind == Change::Kind::RoundsOfNoType;
+        if (supplies.isSupply(change)) {
+            if (change.weapon == world.peds()[change.ped].spec.weapon) {
+                ped.supplyWeapon = change.weapon;
+                if (ofNoType) {
+                    ped.supplyOfNoType = true;
+                } else {
+                    ped.supply = change.after;
                 }
-                break;
+            } else {
+                ++ped.otherSupplies;
+                ped.otherSuppliesOfNoType += ofNoType ? 1 : 0;
+            }
+        } else if (supplies.isResupply(change)) {
+            ++ped.resupplies;
+            ped.resuppliesOfNoType += ofNoType ? 1 : 0;
+        }
+        switch (change.kind) {
             case Change::Kind::WeaponDropped:
                 ++ped.drops[static_cast<std::size_t>(change.reason)];
                 ped.dropPlaces[static_cast<std::size_t>(change.reason)].push_back(
@@ -265,7 +279,7 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
     const Scenario& scenario = world.scenario();
     const Catalogue& catalogue = world.catalogue();
     const StreetSummary street = summarise(world);
-    char line[512];
+    char line[1024];
     out << "flintcache sandbox: \"" << scenario.name << "\", " << facts.frames << " frames ("
         << static_cast<double>(facts.frames * World::kFrameNanos / 1000000) / 1000.0
         << " s of game time), seed " << facts.seed << "\n";
@@ -279,8 +293,11 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
     int supplies = 0;
     int listedSupplies = 0;
     int doubledSupplies = 0;
+    int suppliesOfNoType = 0;
     int laterSupplies = 0;
+    int laterSuppliesOfNoType = 0;
     int resupplies = 0;
+    int resuppliesOfNoType = 0;
     int infiniteOff = 0;
     std::array<int, kDropReasons> drops{};
     int swaps = 0;
@@ -315,7 +332,9 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
         const bool hasAmmoType = info != nullptr && info->ammoType != 0;
         std::snprintf(line, sizeof line, format, name.c_str(),
                       shortWeaponName(catalogue, weapon).c_str(), listed,
-                      ped.supply ? std::to_string(*ped.supply).c_str() : "-",
+                      ped.supply           ? std::to_string(*ped.supply).c_str()
+                      : ped.supplyOfNoType ? "none"
+                                           : "-",
                       std::to_string(ped.resupplies).c_str(),
                       hasAmmoType ? std::to_string(ped.roundsLeft).c_str() : "-",
                       dropsText(ped).c_str(), joined(ped.tookUp).c_str());
@@ -326,11 +345,14 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
                 out << std::string(12, ' ') << note << "\n";
             }
         }
-        supplies += ped.supply ? 1 : 0;
-        listedSupplies += ped.supply && isListedWeaponHash(ped.supplyWeapon) ? 1 : 0;
-        doubledSupplies += ped.supply && state.spec.weaponCollection == kDoubledKind ? 1 : 0;
+        supplies += ped.supplied() ? 1 : 0;
+        listedSupplies += ped.supplied() && isListedWeaponHash(ped.supplyWeapon) ? 1 : 0;
+        doubledSupplies += ped.supplied() && state.spec.weaponCollection == kDoubledKind ? 1 : 0;
+        suppliesOfNoType += ped.supplyOfNoType ? 1 : 0;
         laterSupplies += ped.otherSupplies;
+        laterSuppliesOfNoType += ped.otherSuppliesOfNoType;
         resupplies += ped.resupplies;
+        resuppliesOfNoType += ped.resuppliesOfNoType;
         infiniteOff += ped.infiniteAmmoOff ? 1 : 0;
         for (std::size_t reason = 0; reason < drops.size(); ++reason) {
             drops[reason] += ped.drops[reason];
@@ -345,14 +367,17 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
         roundsOfNoType += ped.roundsOfNoType;
     }
     out << "\n"
-           "supply      rounds set at its first supply, for the weapon shown (the first it was "
-           "seen holding)\n"
-           "resupplies  new supplies after it had run dry, for any of its weapons: one at most "
-           "per weapon\n"
-           "left        rounds of the shown weapon's ammunition type at the end (- for a weapon "
-           "without one)\n"
+           "supply      rounds set at its first supply for the weapon shown, the first it was "
+           "seen holding; none: a supply of no ammunition type, which sets no rounds\n"
+           "resupplies  new supplies after it had run dry, for any of its weapons, of no "
+           "ammunition type too: one at most per weapon\n"
+           "left        rounds of the shown weapon's ammunition type at the end\n"
            "dropped     weapons that left it, by reason, with where each was: the hand or the "
            "attach point\n"
+           "took up     what it took in hand: by a swap, put in its hand, or its kind's "
+           "collection\n"
+           "-           none: under supply, no supply for the weapon shown (its handle was known "
+           "with it); under left, no ammunition type; under dropped and took up, nothing\n"
            "weapons without their WEAPON_ prefix; * the doubled kind (weapon collection "
            "0xEA0BCD20); #2 a later ped with a reused handle;\n"
            "a line under a ped: what it was told that changed nothing, and what it kept when it "
@@ -371,12 +396,15 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
                   "totals\n"
                   "  peds looked after             %d of the %zu in the street\n"
                   "  first supplies                %d, one per ped for the weapon shown: %d for a "
-                  "listed weapon (x6), %d on the doubled kind (x2)\n"
-                  "  supplies for weapons taken up %d, each the first for a ped's later weapon\n"
-                  "  resupplies                    %d, one at most per ped and weapon\n"
+                  "listed weapon (x6), %d on the doubled kind (x2), %d of no ammunition type\n"
+                  "  supplies for weapons taken up %d, each the first for a ped's later weapon: "
+                  "%d of no ammunition type\n"
+                  "  resupplies                    %d, one at most per ped and weapon: %d of no "
+                  "ammunition type\n"
                   "  infinite ammunition           switched off for %s that had it on\n",
                   lookedAfter, world.peds().size(), supplies, listedSupplies, doubledSupplies,
-                  laterSupplies, resupplies, plural(infiniteOff, "ped", "peds").c_str());
+                  suppliesOfNoType, laterSupplies, laterSuppliesOfNoType, resupplies,
+                  resuppliesOfNoType, plural(infiniteOff, "ped", "peds").c_str());
     out << line;
     printEveryFrame(world, street, out);
     std::snprintf(line, sizeof line,

@@ -16,11 +16,16 @@
 namespace sandbox {
 
 struct PedSummary {
-    bool lookedAfter = false;            // the plug-in set a config flag on it
-    std::optional<std::int32_t> supply;  // rounds set at its first supply
-    Hash supplyWeapon = 0;               // in hand then
-    int resupplies = 0;                  // rounds set again for the same weapon, once dry
-    int otherSupplies = 0;               // first supplies for weapons taken up later
+    bool lookedAfter = false;  // the plug-in set a config flag on it
+    // The first supply for the weapon shown, the one the scene puts in its
+    // hand: the rounds set, or none for a supply of no ammunition type.
+    std::optional<std::int32_t> supply;
+    bool supplyOfNoType = false;
+    Hash supplyWeapon = 0;  // the weapon shown, once it had its supply
+    int resupplies = 0;     // supplies again for the same weapon, once dry
+    int resuppliesOfNoType = 0;
+    int otherSupplies = 0;  // first supplies for weapons taken up later
+    int otherSuppliesOfNoType = 0;
     std::array<int, kDropReasons> drops{};
     // Where each dropped weapon was, by reason: 0 the hand, else its attach point.
     std::array<std::vector<std::int32_t>, kDropReasons> dropPlaces{};
@@ -36,6 +41,8 @@ struct PedSummary {
     int collections = 0;  // its weapons replaced by its kind's collection
     bool infiniteAmmoOff = false;
     std::int32_t roundsLeft = 0;
+
+    bool supplied() const { return supply.has_value() || supplyOfNoType; }
 };
 
 struct StreetSummary {
@@ -47,9 +54,10 @@ struct StreetSummary {
 StreetSummary summarise(const World& world);
 
 // Tells supplies from resupplies in the world's record: the first rounds
-// set for a ped holding a weapon are its supply for that weapon; rounds set
-// for it in a later frame, when the ped had none left as that frame began, a
-// resupply.
+// set for a ped's weapon, the one in hand as the frame began, are its supply
+// for that weapon; rounds set for it in a later frame, when the ped had none
+// left as that frame began, a resupply. Rounds of no ammunition type count
+// the same way: a ped never has any.
 class SupplyLog {
   public:
     explicit SupplyLog(const Chronicle& chronicle);

@@ -1,7 +1,10 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <utility>
 
+#include "sandbox/files.h"
 #include "sandbox/plot.h"
 #include "sandbox/report.h"
 #include "sandbox/run.h"
@@ -55,28 +58,106 @@ RunFacts runFacts(const RunPlan& plan) {
     return facts;
 }
 
+int refuse(const std::string& line) {
+    std::cerr << "error: " << line << "\n";
+    return 2;
+}
+
+bool preparePlan(const Options& options, RunPlan& plan, std::string& error) {
+    if (options.scenarioFile.empty()) {
+        plan.scenario = defaultScenario();
+    } else {
+        const std::optional<std::string> text =
+            readInput(kScenarioOption, options.scenarioFile, error);
+        if (!text) {
+            return false;
+        }
+        const std::optional<Scenario> parsed = parseScenario(*text, options.scenarioFile, error);
+        if (!parsed) {
+            return false;
+        }
+        plan.scenario = *parsed;
+    }
+    if (!options.settingsFile.empty()) {
+        const std::optional<std::string> text =
+            readInput(kSettingsOption, options.settingsFile, error);
+        if (!text) {
+            return false;
+        }
+        plan.settingsText = *text;
+    }
+    plan.frames = options.frames.value_or(plan.scenario.frames);
+    plan.seed = options.seed.value_or(plan.scenario.seed);
+    plan.settingsFile = options.settingsFile;
+    plan.traceFile = options.traceFile;
+    plan.plotFile = options.plotFile;
+
+    // The outputs are emptied when they are opened: never an input, nor
+    // each other.
+    const std::pair<const FileOption*, const std::string*> outputs[] = {
+        {&kTraceOption, &plan.traceFile}, {&kPlotOption, &plan.plotFile}};
+    const std::pair<const FileOption*, const std::string*> inputs[] = {
+        {&kScenarioOption, &options.scenarioFile},
+        {&kSettingsOption, &options.settingsFile},
+        {&kTraceOption, &plan.traceFile}};
+    for (const auto& [output, path] : outputs) {
+        for (const auto& [input, other] : inputs) {
+            if (path->empty() || other->empty() || input == output) {
+                continue;
+            }
+            if (*path == *other || sameFile(*path, *other)) {
+                error = std::string(output->option) + " " + shownPath(*path) + ": is the " +
+                        input->option + " file too: name another file for " + output->option;
+                return false;
+            }
+        }
+    }
+    for (const auto& [output, path] : outputs) {
+        if (path->empty()) {
+            continue;
+        }
+        std::FILE* file = openOutput(*output, *path, error);
+        if (file == nullptr || !closeOutput(*output, *path, file, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool openTrace(const RunPlan& plan, std::FILE*& trace) {
     trace = nullptr;
     if (plan.traceFile.empty()) {
         return true;
     }
-    trace = std::fopen(plan.traceFile.c_str(), "wb");
+    std::string error;
+    trace = openOutput(kTraceOption, plan.traceFile, error);
     if (trace == nullptr) {
-        std::cerr << "error: " << plan.traceFile << ": cannot be written\n";
+        refuse(error);
+        return false;
+    }
+    return true;
+}
+
+bool closeTrace(const RunPlan& plan, std::FILE* trace) {
+    std::string error;
+    if (trace != nullptr && !closeOutput(kTraceOption, plan.traceFile, trace, error)) {
+        refuse(error);
         return false;
     }
     return true;
 }
 
 int finishRun(const World& world, const RunPlan& plan) {
-    printReport(world, runFacts(plan), std::cout);
+    // The plot first: a run whose output fails ends with its one line alone.
     if (!plan.plotFile.empty()) {
         std::string error;
-        if (!writePlot(world, plan.frames, plan.plotFile, error)) {
-            std::cerr << "error: " << error << "\n";
-            return 2;
+        std::FILE* plot = openOutput(kPlotOption, plan.plotFile, error);
+        if (plot == nullptr ||
+            !writeOutput(kPlotOption, plan.plotFile, plot, plotText(world, plan.frames), error)) {
+            return refuse(error);
         }
     }
+    printReport(world, runFacts(plan), std::cout);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "sandbox/run.h"
 #include "sandbox/world_host.h"
 #include "testhost/plugin_session.h"
+#include "testhost/windows_files.h"
 
 namespace sandbox {
 
@@ -72,13 +73,12 @@ bool hookImport(HMODULE module, const char* dllName, const char* function,
 int runPlan(const RunPlan& plan) {
     // This program runs in a fresh game folder of its own, where a settings
     // file given on the command line is already in place.
-    if (plan.settingsFile.empty() && !plan.scenario.settings.empty()) {
-        const std::string text = settingsFileText(plan.scenario);
-        if (std::FILE* file =
-                _wfopen((testhost::executableFolder() + L"kvr.flintcache.ini").c_str(), L"wb")) {
-            std::fwrite(text.data(), 1, text.size(), file);
-            std::fclose(file);
-        }
+    if (plan.settingsFile.empty() && !plan.scenario.settings.empty() &&
+        !testhost::writeFileBytes(testhost::executableFolder() + L"kvr.flintcache.ini",
+                                  settingsFileText(plan.scenario))) {
+        return refuse("cannot write the scene's settings into the temporary folder " +
+                      testhost::utf8(testhost::executableFolder()) +
+                      ": check that the disk has room");
     }
     std::FILE* trace = nullptr;
     if (!openTrace(plan, trace)) {
@@ -97,7 +97,7 @@ int runPlan(const RunPlan& plan) {
     std::string error;
     if (!session.load(error)) {
         std::cerr << "error: " << error << "\n";
-        return 2;
+        return 1;
     }
     if (host.registeredEntry == nullptr ||
         host.registeredModule != reinterpret_cast<ModuleHandle>(session.pluginModule())) {
@@ -131,8 +131,8 @@ int runPlan(const RunPlan& plan) {
         }
     }
     session.unload();
-    if (trace != nullptr) {
-        std::fclose(trace);
+    if (!closeTrace(plan, trace)) {
+        return 2;
     }
     if (host.unregistrations != 1) {
         std::cerr << "error: flintcache.asi did not unregister its script\n";

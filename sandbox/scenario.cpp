@@ -50,10 +50,6 @@ using json::Field;
 using json::Object;
 using json::ReadError;
 
-namespace {
-constexpr std::int64_t kLastFrame = 100'000'000;
-}  // namespace
-
 // The readers of each structure live in this namespace, where the reader's
 // templates find them by the structure's type.
 
@@ -90,7 +86,7 @@ void from_json(const Field& in, Shot& shot) {
 // One action per event, as the key that names it.
 void from_json(const Field& in, Event& event) {
     Object object(in);
-    object.optional("at", event.at, 0, kLastFrame);
+    object.optional("at", event.at, 0, kMostFrames);
     object.required("ped", event.ped);
     struct Action {
         const char* key;
@@ -172,7 +168,10 @@ void from_json(const Field& in, CarriedWeapon& carried) {
 void from_json(const Field& in, PedSpec& ped) {
     Object object(in);
     object.required("handle", ped.handle);
-    object.optional("model", ped.model);
+    if (const auto model = object.find("model")) {
+        json::from_json(*model, ped.model);
+        ped.modelText = model->value().is_string() ? model->text() : hex32(ped.model);
+    }
     object.optional("weaponCollection", ped.weaponCollection);
     object.optional("human", ped.human);
     object.optional("position", ped.position);
@@ -187,9 +186,9 @@ void from_json(const Field& in, PedSpec& ped) {
     }
     object.optional("infiniteAmmo", ped.infiniteAmmo);
     object.optional("fireEvery", ped.fireEvery, 0, 100'000);
-    object.optional("picksUpAfter", ped.picksUpAfter, -1, kLastFrame);
-    object.optional("appearsAt", ped.appearsAt, 0, kLastFrame);
-    object.optional("leavesAt", ped.leavesAt, -1, kLastFrame);
+    object.optional("picksUpAfter", ped.picksUpAfter, -1, kMostFrames);
+    object.optional("appearsAt", ped.appearsAt, 0, kMostFrames);
+    object.optional("leavesAt", ped.leavesAt, -1, kMostFrames);
     object.finish();
     if (ped.health > ped.maxHealth) {
         in.fail("health " + std::to_string(ped.health) + " is above maxHealth " +
@@ -199,8 +198,8 @@ void from_json(const Field& in, PedSpec& ped) {
 
 void from_json(const Field& in, HotKeyHold& hold) {
     Object object(in);
-    object.optional("from", hold.from, 0, kLastFrame);
-    object.optional("to", hold.to, 0, kLastFrame);
+    object.optional("from", hold.from, 0, kMostFrames);
+    object.optional("to", hold.to, 0, kMostFrames);
     if (const auto keys = object.find("keys")) {
         json::from_json(*keys, hold.keys);
         if (hold.keys.empty()) {
@@ -223,7 +222,7 @@ void from_json(const Field& in, PlayerSpec& player) {
     object.optional("handle", player.handle);
     object.optional("position", player.position);
     object.optional("weapon", player.weapon);
-    object.optional("picksUpAfter", player.picksUpAfter, 0, kLastFrame);
+    object.optional("picksUpAfter", player.picksUpAfter, 0, kMostFrames);
     object.optional("hotKey", player.hotKey);
     object.finish();
 }
@@ -293,7 +292,7 @@ void from_json(const Field& in, std::vector<SceneSetting>& settings) {
 void from_json(const Field& in, Scenario& s) {
     Object object(in);
     object.optional("name", s.name);
-    object.optional("frames", s.frames, 0, kLastFrame);
+    object.optional("frames", s.frames, 0, kMostFrames);
     object.optional("settings", s.settings);
     std::int32_t seed = 1;
     if (object.optional("seed", seed, 0, std::numeric_limits<std::int32_t>::max())) {
@@ -419,15 +418,14 @@ void check(Scenario& s) {
                                 "no weapon fires ammunition type " + catalogue.ammoName(type)};
             }
         }
-        const Hash model = joaat(ped.model);
         for (const auto& [known, collection] : modelCollections) {
-            if (known == model && collection != ped.weaponCollection) {
+            if (known == ped.model && collection != ped.weaponCollection) {
                 throw ReadError{path + ".weaponCollection",
-                                ped.model + " has weapon collection " + hex32(collection) +
+                                ped.modelText + " has weapon collection " + hex32(collection) +
                                     " elsewhere: one model, one collection"};
             }
         }
-        modelCollections.emplace_back(model, ped.weaponCollection);
+        modelCollections.emplace_back(ped.model, ped.weaponCollection);
         for (std::size_t j = 0; j < i; ++j) {
             const PedSpec& other = s.peds[j];
             if (other.handle == ped.handle && other.appearsAt < end(ped) &&
@@ -459,11 +457,16 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
                                       std::string& error) {
     // Field names and values from the file reach the message: it stays one
     // line that cannot drive a terminal.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; })) {
+        error = oneLine(fileName) + ": is empty: a scenario is a JSON object, {} at the least";
+        return std::nullopt;
+    }
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        error = fileName + ": not valid JSON: " + oneLine(e.what());
+        error = oneLine(fileName) + ": not valid JSON: " + oneLine(e.what());
         return std::nullopt;
     }
     try {
@@ -472,7 +475,7 @@ std::optional<Scenario> parseScenario(const std::string& text, const std::string
         check(scenario);
         return scenario;
     } catch (const ReadError& e) {
-        error = fileName + ": " + oneLine(e.path.empty() ? "(top level)" : e.path) + ": " +
+        error = oneLine(fileName) + ": " + oneLine(e.path.empty() ? "(top level)" : e.path) + ": " +
                 oneLine(e.why);
     }
     return std::nullopt;

@@ -15,6 +15,10 @@
 
 namespace sandbox {
 
+// The longest run, and the latest frame a scene may name: 100 million
+// frames are 19 days of game time.
+inline constexpr std::int32_t kMostFrames = 100'000'000;
+
 enum class Attacker { Ped, Vehicle };
 
 struct Shot {
@@ -47,7 +51,8 @@ struct Event {
 
 struct PedSpec {
     std::int32_t handle = 0;
-    std::string model = "A_M_M_TOWNFOLK_01";
+    Hash model = joaat("A_M_M_TOWNFOLK_01");
+    std::string modelText = "A_M_M_TOWNFOLK_01";  // as the scene writes it, for messages
     Hash weaponCollection = 0;  // the model's default weapon collection: the ped's kind
     bool human = true;          // false: an animal
     std::array<float, 3> position{};

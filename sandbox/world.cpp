@@ -7,7 +7,6 @@
 namespace sandbox {
 namespace {
 
-constexpr float kStreetHalfWidth = 320.0F;
 constexpr float kOutOfRange = 250.0F;
 constexpr float kInRange = 20.0F;
 
@@ -56,6 +55,7 @@ World::World(const Scenario& scenario, std::uint64_t seed) : scenario_(scenario)
         ped.dead = spec.health <= 0;
         ped.mounted = spec.mounted;
         ped.inHand = spec.weapon;
+        ped.inHandWhenFrameBegan = spec.weapon;
         ped.carried = spec.carries;
         ped.infiniteAmmo = spec.infiniteAmmo;
         for (const auto& [type, rounds] : spec.ammo) {
@@ -71,7 +71,7 @@ World::World(const Scenario& scenario, std::uint64_t seed) : scenario_(scenario)
                 ped.clip[weapon] = std::min(ped.rounds[info->ammoType], info->clipSize);
             }
         }
-        modelCollections_[joaat(spec.model)] = spec.weaponCollection;
+        modelCollections_[spec.model] = spec.weaponCollection;
         peds_.push_back(ped);
     }
     // Number the incarnations of reused handles in order of appearance.
@@ -274,6 +274,9 @@ void World::beginFrame(std::int32_t frame) {
         p.dropped = leftLying;
         p.pickUpAt = -1;
     }
+    for (PedState& p : peds_) {
+        p.inHandWhenFrameBegan = p.inHand;
+    }
 }
 
 void World::fire(PedState& p) {
@@ -316,7 +319,7 @@ void World::endFrame() {
             const float step = p.velocity[axis] * kFrameSeconds;
             p.position[axis] += step;
             moved += step * step;
-            if (std::fabs(p.position[axis]) > kStreetHalfWidth) {
+            if (std::fabs(p.position[axis]) > World::kStreetHalfWidth) {
                 p.velocity[axis] = -p.velocity[axis];
             }
         }

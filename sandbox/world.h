@@ -51,6 +51,10 @@ struct PedState {
     std::vector<CarriedWeapon> carried;   // in the order the scene lists them
     std::map<Hash, std::int32_t> rounds;  // carried, by ammunition type; the clip included
     std::map<Hash, std::int32_t> roundsWhenFrameBegan;
+    // The weapon in hand as the frame began, the one the plug-in found there:
+    // rounds set in the frame are that weapon's supply, even when a drop or
+    // its kind's collection changed the hand before they were set.
+    Hash inHandWhenFrameBegan = 0;
     std::map<Hash, std::int32_t> clip;   // by weapon
     bool infiniteAmmo = false;           // every weapon
     std::set<Hash> infiniteAmmoWeapons;  // one weapon
@@ -83,6 +87,9 @@ class World {
     static constexpr std::int64_t kFrameNanos = 16'700'000;
     static constexpr float kFrameSeconds = 0.0167F;
     static constexpr std::size_t kPlayerIndex = static_cast<std::size_t>(-1);
+    // A ped turns back once it is this far from the street's middle along x
+    // or along y: the street is a square.
+    static constexpr float kStreetHalfWidth = 320.0F;
 
     // A frame: begin (arrivals, the scene's events, pick-ups), the plug-in's
     // pass, end (movement, gunfire).

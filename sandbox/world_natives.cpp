@@ -224,7 +224,7 @@ void World::isPedOnMount(const Call& call, Answer& answer) {
 
 void World::getEntityModel(const Call& call, Answer& answer) {
     if (const PedState* p = ped(call.int32(0))) {
-        answer.result[0] = joaat(p->spec.model);
+        answer.result[0] = p->spec.model;
     }
 }
 
@@ -536,13 +536,13 @@ void World::setPedAmmoByType(const Call& call, Answer&) {
         return;
     }
     if (call.hash(1) == 0) {
-        return noteUnchanged(*p, Change::Kind::RoundsOfNoType, p->inHand);
+        return noteUnchanged(*p, Change::Kind::RoundsOfNoType, p->inHandWhenFrameBegan);
     }
     std::int32_t& rounds = p->rounds[call.hash(1)];
     Change change;
     change.kind = Change::Kind::RoundsSet;
     change.ped = indexOf(*p);
-    change.weapon = p->inHand;
+    change.weapon = p->inHandWhenFrameBegan;
     change.ammoType = call.hash(1);
     change.before = rounds;
     const auto began = p->roundsWhenFrameBegan.find(call.hash(1));

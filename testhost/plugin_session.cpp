@@ -49,10 +49,20 @@ std::wstring widen(const std::string& text) {
     return wide;
 }
 
+bool runningInFreshFolder() {
+    return inTemporaryFolderWeMade(executableFolder());
+}
+
 int runInFreshFolder(const std::wstring& arguments,
                      const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles,
                      const std::wstring& folderName) {
     const std::wstring top = makeTemporaryFolder();
+    if (top.empty()) {
+        std::fprintf(stderr,
+                     "error: cannot make a fresh folder in the temporary folder: check "
+                     "that TEMP names a folder you may write to\n");
+        return 2;
+    }
     std::wstring fresh = top;
     if (!folderName.empty()) {
         fresh += folderName + L"\\";
@@ -72,8 +82,11 @@ int runInFreshFolder(const std::wstring& arguments,
     bool copied = true;
     for (const auto& [source, name] : copies) {
         if (!CopyFileW(source.c_str(), (fresh + name).c_str(), FALSE)) {
-            std::fprintf(stderr, "cannot copy %ls into %ls\n", source.c_str(), fresh.c_str());
+            const DWORD error = GetLastError();
+            std::fprintf(stderr, "error: cannot copy %s into %s (Windows error %lu)\n",
+                         utf8(source).c_str(), utf8(fresh).c_str(), error);
             copied = false;
+            break;
         }
     }
     if (copied) {
@@ -90,7 +103,9 @@ int runInFreshFolder(const std::wstring& arguments,
             CloseHandle(process.hProcess);
             CloseHandle(process.hThread);
         } else {
-            std::fprintf(stderr, "cannot start %ls in %ls\n", selfName.c_str(), fresh.c_str());
+            const DWORD error = GetLastError();
+            std::fprintf(stderr, "error: cannot start %s in %s (Windows error %lu)\n",
+                         utf8(selfName).c_str(), utf8(fresh).c_str(), error);
         }
     }
     // Everything the run left behind, the settings file included.

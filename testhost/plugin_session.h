@@ -54,11 +54,15 @@ std::wstring executableFolder();
 // Whether this executable runs in a folder of that name.
 bool runningInFolderNamed(const std::wstring& name);
 
+// Whether this executable runs in a fresh folder that runInFreshFolder made.
+bool runningInFreshFolder();
+
 // Copies this executable, ScriptHookRDR2.dll and flintcache.asi from this
 // executable's folder into a fresh temporary one (a subfolder `folderName`
 // of it when one is given), copies each (source, name) pair of `extraFiles`
 // there too, runs the copy with `arguments` and removes everything again.
-// Returns the copy's exit code, 2 when it could not be started.
+// Returns the copy's exit code, 2 when it could not be started (with one
+// line on standard error).
 int runInFreshFolder(const std::wstring& arguments,
                      const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles = {},
                      const std::wstring& folderName = L"");

@@ -3,18 +3,86 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace testhost {
 
+namespace {
+
+// What a folder's name begins and ends with when makeTemporaryFolder made it.
+constexpr wchar_t kPrefix[] = L"fc";
+constexpr wchar_t kEnding[] = L".tmp.d";
+
+// The system's temporary folder, with a trailing backslash, in its long form.
+std::wstring temporaryRoot() {
+    std::wstring temp(GetTempPathW(0, nullptr), L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+    if (length == 0 || length >= temp.size()) {
+        return {};
+    }
+    temp.resize(length);
+    return temp;
+}
+
+std::wstring longForm(const std::wstring& path) {
+    const DWORD length = GetLongPathNameW(path.c_str(), nullptr, 0);
+    if (length == 0) {
+        return path;
+    }
+    std::wstring full(length, L'\0');
+    const DWORD written = GetLongPathNameW(path.c_str(), full.data(), length);
+    if (written == 0 || written >= length) {
+        return path;
+    }
+    full.resize(written);
+    return full;
+}
+
+}  // namespace
+
 std::wstring makeTemporaryFolder() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    wchar_t unique[MAX_PATH];
-    GetTempFileNameW(temp, L"fc", 0, unique);
-    DeleteFileW(unique);
-    const std::wstring folder = std::wstring(unique) + L".d\\";
-    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring temp = temporaryRoot();
+    if (temp.empty() || temp.size() > MAX_PATH - 14) {
+        return {};
+    }
+    // Each file reserves a name; the folder beside it takes the name over.
+    // One left behind by a run cut short makes the next name be tried.
+    std::vector<std::wstring> reserved;
+    std::wstring folder;
+    for (int attempt = 0; attempt < 16 && folder.empty(); ++attempt) {
+        wchar_t unique[MAX_PATH + 1] = {};
+        if (GetTempFileNameW(temp.c_str(), kPrefix, 0, unique) == 0) {
+            break;
+        }
+        reserved.emplace_back(unique);
+        if (CreateDirectoryW((reserved.back() + L".d").c_str(), nullptr)) {
+            folder = reserved.back() + L".d\\";
+        }
+    }
+    for (const std::wstring& file : reserved) {
+        DeleteFileW(file.c_str());
+    }
     return folder;
+}
+
+bool inTemporaryFolderWeMade(const std::wstring& folder) {
+    const std::wstring temp = longForm(temporaryRoot());
+    const std::wstring path = longForm(folder);
+    if (temp.empty() || path.size() <= temp.size() + 1 || path.back() != L'\\' ||
+        CompareStringOrdinal(path.c_str(), static_cast<int>(temp.size()), temp.c_str(),
+                             static_cast<int>(temp.size()), TRUE) != CSTR_EQUAL) {
+        return false;
+    }
+    const std::wstring name = path.substr(temp.size(), path.size() - temp.size() - 1);
+    const std::wstring prefix = kPrefix;
+    const std::wstring ending = kEnding;
+    const auto same = [](const wchar_t* a, const wchar_t* b, std::size_t length) {
+        return CompareStringOrdinal(a, static_cast<int>(length), b, static_cast<int>(length),
+                                    TRUE) == CSTR_EQUAL;
+    };
+    return name.find(L'\\') == std::wstring::npos && name.size() > prefix.size() + ending.size() &&
+           same(name.c_str(), prefix.c_str(), prefix.size()) &&
+           same(name.c_str() + name.size() - ending.size(), ending.c_str(), ending.size());
 }
 
 void removeTree(const std::wstring& folder) {

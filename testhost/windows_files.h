@@ -8,8 +8,13 @@
 
 namespace testhost {
 
-// A new empty folder in the temporary folder, with a trailing backslash.
+// A new empty folder in the temporary folder, with a trailing backslash;
+// empty when none can be made there.
 std::wstring makeTemporaryFolder();
+
+// Whether `folder` (with its trailing backslash) is one that
+// makeTemporaryFolder made.
+bool inTemporaryFolderWeMade(const std::wstring& folder);
 
 // Everything below `folder` (which ends in a backslash), then the folder.
 void removeTree(const std::wstring& folder);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "host/natives.h"
 #include "peds/process_ped.h"
 #include "platform/posix_overrides.h"
+#include "sandbox/options.h"
 #include "sandbox/play_native.h"
 #include "sandbox/report.h"
 #include "sandbox/scenario.h"
@@ -74,6 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "peds[0].carries[1]: unknown weapon"},
         BadScenario{"weapon_name_with_spaces", R"({"peds": [{"handle": 5, "weapon": "a bow"}]})",
                     "peds[0].weapon: expected a name of letters"},
+        // A model is a name or a hash, as a weapon is.
+        BadScenario{"model_bad_hash_text", R"({"peds": [{"handle": 5, "model": "0xnope"}]})",
+                    "peds[0].model: expected \"0x\" and 1 to 8 hexadecimal digits"},
+        BadScenario{"model_hash_too_big", R"({"peds": [{"handle": 5, "model": 4294967296}]})",
+                    "peds[0].model: must be at most 4294967295"},
+        BadScenario{"model_name_with_spaces", R"({"peds": [{"handle": 5, "model": "a horse"}]})",
+                    "peds[0].model: expected a name of letters"},
         BadScenario{"ammo_nobody_fires", R"({"peds": [{"handle": 5, "ammo": {"AMMO_LASER": 3}}]})",
                     "peds[0].ammo: no weapon fires ammunition type"},
         BadScenario{"negative_rounds", R"({"peds": [{"handle": 5, "ammo": {"AMMO_RIFLE": -3}}]})",
@@ -217,6 +226,44 @@ TEST(ScenarioTest, ReadsAPedAndItsEventsInGameTerms) {
     EXPECT_EQ(s.weaponCollections.at(0).hash, joaat("COLLECTION_X"));
 }
 
+// A ped's model is written as the game names it or as its hash, as weapons
+// and collections are; GET_ENTITY_MODEL answers the hash.
+TEST(ScenarioTest, ModelsAreNamesOrHashes) {
+    struct Case {
+        const char* model;  // as the scene writes it
+        Hash hash;
+    };
+    const Case cases[] = {
+        {.model = R"("A_M_M_GUNSLINGER_01")", .hash = joaat("A_M_M_GUNSLINGER_01")},
+        {.model = R"("a_m_m_gunslinger_01")", .hash = joaat("A_M_M_GUNSLINGER_01")},
+        {.model = R"("0xEA0BCD20")", .hash = 0xEA0BCD20},
+        {.model = R"("0x0")", .hash = 0},
+        {.model = "12345", .hash = 12345},
+        {.model = "4294967295", .hash = 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        World world(parsed(std::string(R"({"peds": [{"handle": 5, "model": )") + c.model +
+                           R"(, "weaponCollection": "COLLECTION_X"}]})"),
+                    1);
+        world.beginFrame(0);
+        Answer model;
+        world.answer(natives::GET_ENTITY_MODEL, {5}, model);
+        EXPECT_EQ(model.result[0], c.hash) << c.model;
+        Answer collection;
+        world.answer(natives::GET_DEFAULT_PED_WEAPON_COLLECTION, {c.hash}, collection);
+        EXPECT_EQ(collection.result[0], joaat("COLLECTION_X")) << c.model;
+    }
+    // One model however it is written: one collection.
+    std::string error;
+    EXPECT_FALSE(parseScenario(R"({"peds": [
+        {"handle": 5, "model": "A_M_M_GUNSLINGER_01", "weaponCollection": "A"},
+        {"handle": 6, "model": ")" +
+                                   hex32(joaat("A_M_M_GUNSLINGER_01")) +
+                                   R"(", "weaponCollection": "B"}]})",
+                               "scene.json", error));
+    EXPECT_NE(error.find("peds[1].weaponCollection: "), std::string::npos) << error;
+}
+
 TEST(ScenarioTest, ShippedScenariosAndTheBuiltInStreetRead) {
     for (const auto& file : fs::directory_iterator(FLINTCACHE_SCENARIOS)) {
         std::ifstream in(file.path());
@@ -226,6 +273,91 @@ TEST(ScenarioTest, ShippedScenariosAndTheBuiltInStreetRead) {
         EXPECT_TRUE(parseScenario(text.str(), file.path().filename().string(), error)) << error;
     }
     EXPECT_EQ(defaultScenario().name, "busy street");
+}
+
+std::string readmeText();
+
+// The bullets that follow the README's line holding `intro`, each without
+// its "- " and its closing ";" or ".".
+std::vector<std::string> readmeBullets(const std::string& intro) {
+    const std::string readme = readmeText();
+    const std::size_t start = readme.find(intro);
+    EXPECT_NE(start, std::string::npos) << "the README has no \"" << intro << "\"";
+    std::istringstream lines(readme.substr(start == std::string::npos ? readme.size() : start));
+    std::string line;
+    std::getline(lines, line);
+    std::vector<std::string> bullets;
+    while (std::getline(lines, line) && (bullets.empty() || !line.empty())) {
+        if (line.rfind("- ", 0) == 0) {
+            line = line.substr(2);
+            while (!line.empty() && (line.back() == ';' || line.back() == '.')) {
+                line.pop_back();
+            }
+            bullets.push_back(line);
+        }
+    }
+    return bullets;
+}
+
+// The fields a scene must have, as the README lists them, against the
+// reader: each scene at its least reads, each without one of them does not,
+// and every other field of every structure may be left out.
+TEST(ScenarioTest, TheReadmeListsTheFieldsTheReaderRequires) {
+    struct Required {
+        const char* readme;              // the README's bullet
+        std::vector<const char*> least;  // scenes that have no more than it asks
+        std::vector<std::pair<const char*, const char*>> without;  // scene, error
+    };
+    const Required required[] = {
+        {.readme = "each ped's `handle`",
+         .least = {R"({"peds": [{"handle": 5}]})"},
+         .without = {{R"({"peds": [{}]})", "peds[0].handle: missing"}}},
+        {.readme = "each event's `ped`, and exactly one action",
+         .least = {R"({"peds": [{"handle": 5}], "events": [{"ped": 5, "dies": true}]})"},
+         .without = {{R"({"peds": [{"handle": 5}], "events": [{"dies": true}]})",
+                      "events[0].ped: missing"},
+                     {R"({"peds": [{"handle": 5}], "events": [{"ped": 5}]})",
+                      "events[0]: needs exactly one of"},
+                     {R"({"peds": [{"handle": 5}], "events": [{"ped": 5, "dies": true,
+                                                            "walksIn": true}]})",
+                      "events[0]: needs exactly one of"}}},
+        {.readme = "each weapon collection's `name`",
+         .least = {R"({"weaponCollections": [{"name": "C"}]})"},
+         .without = {{R"({"weaponCollections": [{"weapons": []}]})",
+                      "weaponCollections[0].name: missing"}}},
+        {.readme = "a carried weapon written as an object: its `weapon`",
+         .least = {R"({"peds": [{"handle": 5, "carries": [{"weapon": "WEAPON_LASSO"}]}]})"},
+         .without = {{R"({"peds": [{"handle": 5, "carries": [{"at": "LASSO"}]}]})",
+                      "peds[0].carries[0].weapon: missing"}}},
+        {.readme = "a weapon the scene describes: its `name` or its `hash`",
+         .least = {R"({"weapons": [{"name": "WEAPON_X"}]})", R"({"weapons": [{"hash": 5}]})"},
+         .without = {{R"({"weapons": [{"group": "group_melee"}]})",
+                      "weapons[0]: needs a name or a hash"}}},
+    };
+    std::vector<std::string> listed;
+    for (const Required& r : required) {
+        listed.emplace_back(r.readme);
+        for (const char* scene : r.least) {
+            std::string error;
+            EXPECT_TRUE(parseScenario(scene, "scene.json", error)) << r.readme << ": " << error;
+        }
+        for (const auto& [scene, why] : r.without) {
+            std::string error;
+            EXPECT_FALSE(parseScenario(scene, "scene.json", error)) << r.readme << ": " << scene;
+            EXPECT_NE(error.find(std::string("scene.json: ") + why), std::string::npos)
+                << r.readme << ": " << error;
+        }
+    }
+    // Every structure there is, with nothing but what the list asks for.
+    std::string error;
+    EXPECT_TRUE(parseScenario(R"({"settings": {}, "player": {"hotKey": [{}]},
+        "weapons": [{"hash": 5}], "weaponCollections": [{"name": "C"}],
+        "peds": [{"handle": 5, "carries": ["WEAPON_LASSO", {"weapon": "WEAPON_BOW"}],
+                  "ammo": {}}],
+        "events": [{"ped": 5, "shot": {}}]})",
+                              "scene.json", error))
+        << error;
+    EXPECT_EQ(readmeBullets("Every field is optional except these"), listed);
 }
 
 // The world, asked natives directly as the plug-in would ask them.
@@ -346,6 +478,49 @@ TEST_F(WorldTest, EventsChangeThePedsStateAtTheirFrame) {
     EXPECT_EQ(ask(world, natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, {5}), 1U);
 }
 
+// Text with every run of blanks and line breaks as one space, as a reader
+// of the README sees it.
+std::string flattened(const std::string& text) {
+    std::string flat;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!flat.empty() && flat.back() != ' ')) {
+            flat += blank ? ' ' : c;
+        }
+    }
+    return flat;
+}
+
+// The street's edge is one per axis: a ped turns back once x or y takes it
+// past the edge, so the street is a square whose corners lie farther out.
+TEST_F(WorldTest, APedTurnsBackAtTheStreetsEdgeAlongEachAxis) {
+    World world(parsed(R"({"peds": [{"handle": 5, "position": [300, 300, 0],
+                                     "velocity": [60, 60]}]})"),
+                1);
+    const float step = 60 * World::kFrameSeconds;
+    float farthest = 0.0F;
+    for (std::int32_t frame = 0; frame < 120; ++frame) {
+        world.beginFrame(frame);
+        world.endFrame();
+        const std::array<float, 3>& at = pedOf(world).position;
+        EXPECT_LE(std::fabs(at[0]), World::kStreetHalfWidth + step) << "frame " << frame;
+        EXPECT_LE(std::fabs(at[1]), World::kStreetHalfWidth + step) << "frame " << frame;
+        farthest = std::max(farthest, std::hypot(at[0], at[1]));
+    }
+    EXPECT_GT(farthest, World::kStreetHalfWidth * 1.4F) << "out at the square's corner";
+    EXPECT_LT(pedOf(world).velocity[0], 0.0F) << "turned back along x";
+    EXPECT_LT(pedOf(world).velocity[1], 0.0F) << "turned back along y";
+    // The README tells it so.
+    const std::string readme = flattened(readmeText());
+    const std::size_t turns = readme.find("a ped turns back");
+    ASSERT_NE(turns, std::string::npos);
+    const std::string sentence = readme.substr(turns, readme.find(';', turns) - turns);
+    EXPECT_NE(sentence.find(std::to_string(static_cast<int>(World::kStreetHalfWidth)) + " m"),
+              std::string::npos)
+        << sentence;
+    EXPECT_NE(sentence.find("along x or along y"), std::string::npos) << sentence;
+}
+
 TEST_F(WorldTest, SwapsAndGroupWeaponsComeFromWhatThePedCarries) {
     World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_SHOTGUN_PUMP",
         "carries": ["WEAPON_MELEE_KNIFE", "WEAPON_THROWN_TOMAHAWK", "WEAPON_REVOLVER_CATTLEMAN"]}]})"),
@@ -407,11 +582,12 @@ TEST_F(WorldTest, ReportTellsSuppliesResuppliesAndDropsFromTheWorldsChanges) {
     EXPECT_EQ(ped.drops, drops);
 }
 
-std::string nativeReport(const Scenario& scenario, std::int32_t frames) {
+std::string nativeReport(const Scenario& scenario, std::int32_t frames, std::int32_t ammoMin = 10,
+                         std::int32_t ammoMax = 30) {
     World world(scenario, 1);
     WorldHost host(world);
-    AmmoMin = 10;
-    AmmoMax = 30;
+    AmmoMin = ammoMin;
+    AmmoMax = ammoMax;
     playNatively(world, host, frames);
     std::ostringstream report;
     printReport(world, RunFacts{frames, 1, "built in"}, report);
@@ -918,6 +1094,71 @@ TEST(SandboxReportTest, RequestsThatChangeNothingAreToldPerPed) {
         << report;
 }
 
+// A ped's row of the report, laid out as the report lays it out.
+std::string reportRow(const char* ped, const char* weapon, const char* listed, const char* supply,
+                      const char* resupplies, const char* left, const char* dropped,
+                      const char* tookUp) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%-11s %-38s %-6s %6s %10s %6s  %-32s %s", ped, weapon, listed,
+                  supply, resupplies, left, dropped, tookUp);
+    return line;
+}
+
+// Every supply counts for the weapon it was given for, the weapon in hand as
+// the frame began, whatever the ped holds by the time the rounds are set; a
+// supply of no ammunition type counts too, as "none" rounds.
+TEST(SandboxReportTest, EachSupplyCountsForItsOwnWeapon) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        std::vector<std::string> lines;  // whole lines of the report
+    };
+    const Case cases[] = {
+        {.name = "a rider whose machete gives way to a revolver",
+         .scene = R"({"peds": [{"handle": 3, "position": [6, 0, 0], "mounted": true,
+                      "weapon": "WEAPON_MELEE_MACHETE", "carries": ["WEAPON_REVOLVER_CATTLEMAN"],
+                      "ammo": {"AMMO_REVOLVER": 12}}]})",
+         .lines = {reportRow("3", "MELEE_MACHETE", "no", "none", "1", "-", "-",
+                             "swapped to REVOLVER_CATTLEMAN"),
+                   "  first supplies                1, one per ped for the weapon shown: 0 for a "
+                   "listed weapon (x6), 0 on the doubled kind (x2), 1 of no ammunition type",
+                   "  supplies for weapons taken up 1, each the first for a ped's later weapon: "
+                   "0 of no ammunition type",
+                   "  resupplies                    1, one at most per ped and weapon: 1 of no "
+                   "ammunition type"}},
+        {.name = "the kind's collection replaces the weapon the supply is for",
+         .scene = R"({"weapons": [{"name": "WEAPON_MODDED_GUNBLADE", "ammo": "AMMO_REVOLVER",
+                                  "gun": true, "melee": true, "thrown": true, "clipSize": 6}],
+                      "weaponCollections": [{"name": "COLLECTION_GUNSLINGER",
+                                             "weapons": ["WEAPON_REVOLVER_SCHOFIELD"]}],
+                      "peds": [{"handle": 4, "position": [6, 0, 0], "model": "A_M_M_GUNSLINGER_01",
+                                "weaponCollection": "COLLECTION_GUNSLINGER",
+                                "weapon": "WEAPON_MODDED_GUNBLADE"}]})",
+         .lines = {reportRow("4", "MODDED_GUNBLADE", "no", "17", "0", "17", "-",
+                             "its kind's collection"),
+                   "  first supplies                1, one per ped for the weapon shown: 0 for a "
+                   "listed weapon (x6), 0 on the doubled kind (x2), 0 of no ammunition type",
+                   "  supplies for weapons taken up 1, each the first for a ped's later weapon: "
+                   "0 of no ammunition type"}},
+        {.name = "a listed knife on foot",
+         .scene = R"({"peds": [{"handle": 2, "position": [6, 0, 0],
+                                "weapon": "WEAPON_MELEE_KNIFE_JOHN"}]})",
+         .lines = {reportRow("2", "MELEE_KNIFE_JOHN", "yes", "none", "0", "-", "-", "-"),
+                   "  first supplies                1, one per ped for the weapon shown: 1 for a "
+                   "listed weapon (x6), 0 on the doubled kind (x2), 1 of no ammunition type",
+                   "  resupplies                    0, one at most per ped and weapon: 0 of no "
+                   "ammunition type"}},
+    };
+    for (const Case& c : cases) {
+        const std::string report = "\n" + nativeReport(parsed(c.scene), 10, 17, 17);
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(report.find("\n" + line + "\n"), std::string::npos) << c.name << ": no line\n"
+                                                                          << line << "\nin\n"
+                                                                          << report;
+        }
+    }
+}
+
 // The night scene, played as the sandbox plays it, with its own settings.
 std::unique_ptr<World> playedNight(std::FILE* trace = nullptr) {
     std::ifstream in(std::string(FLINTCACHE_SCENARIOS) + "/night.json");
@@ -973,6 +1214,339 @@ TEST(SandboxReportTest, NightScenesRiflemanTakesUpHisHatchetAsHisThrownWeapon) {
     fs::remove(path);
     EXPECT_TRUE(answered) << "no _GET_BEST_PED_WEAPON_IN_GROUP(406, group_thrown) answered "
                              "WEAPON_MELEE_HATCHET";
+}
+
+// A dash in any column of a report is told in its legend, by the column's name.
+TEST(SandboxReportTest, TheLegendExplainsEveryDash) {
+    // Where the report's format puts each column that may show a dash.
+    struct Column {
+        const char* name;
+        std::size_t from;
+        std::size_t width;
+    };
+    const Column columns[] = {{"supply", 58, 6},
+                              {"resupplies", 65, 10},
+                              {"left", 76, 6},
+                              {"dropped", 84, 32},
+                              {"took up", 117, std::string::npos}};
+    std::ostringstream reports;
+    printReport(*playedBuiltInStreet(), RunFacts{600, 1, "built in"}, reports);
+    printReport(*playedNight(), RunFacts{600, 3, "the scene's"}, reports);
+    std::istringstream lines(reports.str());
+    std::string line;
+    std::set<std::string> dashed;
+    std::string legend;
+    bool rows = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("ped ", 0) == 0) {
+            for (const Column& column : columns) {
+                EXPECT_NE(line.substr(column.from, column.width).find(column.name),
+                          std::string::npos)
+                    << column.name << " is not where the test looks:\n"
+                    << line;
+            }
+            rows = true;
+        } else if (line.empty()) {
+            rows = false;
+        } else if (rows && line[0] != ' ' && line.find("(not looked after") == std::string::npos) {
+            for (const Column& column : columns) {
+                std::string cell = line.substr(std::min(column.from, line.size()), column.width);
+                cell.erase(0, cell.find_first_not_of(' '));
+                cell.erase(cell.find_last_not_of(' ') + 1);
+                if (cell == "-") {
+                    dashed.insert(column.name);
+                }
+            }
+        } else if (line.rfind("-  ", 0) == 0) {
+            legend = line;
+        }
+    }
+    EXPECT_EQ(dashed, (std::set<std::string>{"supply", "left", "dropped", "took up"}))
+        << "the scenes no longer show a dash in every column that may have one";
+    ASSERT_FALSE(legend.empty()) << "no legend line for \"-\"";
+    for (const std::string& column : dashed) {
+        EXPECT_NE(legend.find(column), std::string::npos)
+            << "the legend does not tell what \"-\" means under " << column << ":\n"
+            << legend;
+    }
+}
+
+// The bold titles of the README's list of the sandbox's guesses.
+std::vector<std::string> readmeGuesses() {
+    std::vector<std::string> titles;
+    for (const std::string& bullet : readmeBullets("What is still the sandbox's guess")) {
+        const std::size_t end = bullet.find("**", 2);
+        if (bullet.rfind("**", 0) != 0 || end == std::string::npos) {
+            ADD_FAILURE() << "a guess without a bold title: " << bullet;
+            continue;
+        }
+        std::string title = bullet.substr(2, end - 2);
+        while (!title.empty() &&
+               (title.back() == '.' || title.back() == ',' || title.back() == ':')) {
+            title.pop_back();
+        }
+        titles.push_back(title);
+    }
+    return titles;
+}
+
+// What the world answers where nothing public says what the game does: each
+// guess the README states, held against the world, and no guess of the
+// world's that the README leaves out.
+TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
+    const auto weapon = [](const char* name) -> std::uint64_t { return joaat(name); };
+    const auto inHand = [this](World& world, Entity ped) {
+        std::uint64_t slot = 0;
+        Answer answer;
+        world.answer(natives::GET_CURRENT_PED_WEAPON,
+                     {w(ped), std::bit_cast<std::uintptr_t>(&slot), 1, kPrimaryHand, 0}, answer);
+        return answer.result[0] != 0 ? static_cast<Hash>(slot) : Hash{0};
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> guesses = {
+        {"Guns' ammunition, by group",
+         [&] {
+             World world(Scenario{}, 1);
+             const std::pair<const char*, const char*> guns[] = {
+                 {"WEAPON_REVOLVER_CATTLEMAN", "AMMO_REVOLVER"},
+                 {"WEAPON_PISTOL_VOLCANIC", "AMMO_PISTOL"},
+                 {"WEAPON_REPEATER_CARBINE", "AMMO_REPEATER"},
+                 {"WEAPON_RIFLE_SPRINGFIELD", "AMMO_RIFLE"},
+                 {"WEAPON_SNIPERRIFLE_CARCANO", "AMMO_RIFLE"},
+                 {"WEAPON_RIFLE_VARMINT", "AMMO_22"},
+                 {"WEAPON_SHOTGUN_PUMP", "AMMO_SHOTGUN"},
+                 {"WEAPON_BOW", "AMMO_ARROW"}};
+             for (const auto& [gun, ammo] : guns) {
+                 EXPECT_EQ(ask(world, natives::GET_AMMO_TYPE_FOR_WEAPON, {weapon(gun)}),
+                           joaat(ammo))
+                     << gun;
+             }
+         }},
+        {"No rounds for a weapon without an ammunition type",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_MELEE_KNIFE"}]})"), 1);
+             world.beginFrame(0);
+             EXPECT_EQ(
+                 ask(world, natives::GET_AMMO_TYPE_FOR_WEAPON, {weapon("WEAPON_MELEE_KNIFE")}), 0U);
+             ask(world, natives::SET_PED_AMMO_BY_TYPE, {5, 0, 7});
+             EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, 0}), 0U);
+         }},
+        {"The weapon tests follow the groups",
+         [&] {
+             World world(Scenario{}, 1);
+             EXPECT_EQ(ask(world, natives::IS_WEAPON_A_GUN, {weapon("WEAPON_BOW")}), 1U);
+             EXPECT_EQ(
+                 ask(world, natives::IS_WEAPON_MELEE_WEAPON, {weapon("WEAPON_MELEE_MACHETE")}), 1U);
+             EXPECT_EQ(ask(world, natives::IS_WEAPON_THROWABLE, {weapon("WEAPON_MELEE_HATCHET")}),
+                       1U);
+             EXPECT_EQ(ask(world, natives::IS_WEAPON_KNIFE, {weapon("WEAPON_MELEE_KNIFE")}), 1U);
+             EXPECT_EQ(ask(world, natives::IS_WEAPON_KNIFE, {weapon("WEAPON_MELEE_MACHETE")}), 0U);
+             for (const char* none :
+                  {"WEAPON_LASSO", "WEAPON_MELEE_LANTERN", "WEAPON_FISHINGROD"}) {
+                 EXPECT_EQ(ask(world, natives::IS_WEAPON_A_GUN, {weapon(none)}) +
+                               ask(world, natives::IS_WEAPON_MELEE_WEAPON, {weapon(none)}) +
+                               ask(world, natives::IS_WEAPON_THROWABLE, {weapon(none)}),
+                           0U)
+                     << none;
+             }
+         }},
+        {"Two-handedness, by group",
+         [&] {
+             World world(Scenario{}, 1);
+             for (const char* two :
+                  {"WEAPON_REPEATER_CARBINE", "WEAPON_RIFLE_SPRINGFIELD",
+                   "WEAPON_SNIPERRIFLE_CARCANO", "WEAPON_SHOTGUN_PUMP", "WEAPON_BOW"}) {
+                 EXPECT_EQ(ask(world, natives::IS_WEAPON_TWO_HANDED, {weapon(two)}), 1U) << two;
+             }
+             for (const char* one : {"WEAPON_REVOLVER_CATTLEMAN", "WEAPON_PISTOL_VOLCANIC",
+                                     "WEAPON_MELEE_MACHETE", "WEAPON_THROWN_TOMAHAWK"}) {
+                 EXPECT_EQ(ask(world, natives::IS_WEAPON_TWO_HANDED, {weapon(one)}), 0U) << one;
+             }
+         }},
+        {"Clip sizes, by group",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5}]})"), 1);
+             world.beginFrame(0);
+             const std::pair<const char*, std::int32_t> clips[] = {
+                 {"WEAPON_REVOLVER_CATTLEMAN", 6},
+                 {"WEAPON_PISTOL_VOLCANIC", 8},
+                 {"WEAPON_REPEATER_CARBINE", 7},
+                 {"WEAPON_RIFLE_SPRINGFIELD", 5},
+                 {"WEAPON_SNIPERRIFLE_CARCANO", 5},
+                 {"WEAPON_SHOTGUN_PUMP", 2},
+                 {"WEAPON_BOW", 1},
+                 {"WEAPON_THROWN_TOMAHAWK", 1},
+                 {"WEAPON_MELEE_MACHETE", 0}};
+             for (const auto& [gun, size] : clips) {
+                 ask(world, natives::SET_AMMO_IN_CLIP, {5, weapon(gun), 1000});
+                 EXPECT_EQ(pedOf(world).clip.at(joaat(gun)), size)
+                     << gun << ": no more than it holds";
+                 ask(world, natives::SET_AMMO_IN_CLIP, {5, weapon(gun), w(-3)});
+                 EXPECT_EQ(pedOf(world).clip.at(joaat(gun)), 0) << gun << ": no less than none";
+             }
+         }},
+        {"The weapon query for held items",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_MELEE_LANTERN"},
+                                             {"handle": 6, "weapon": "WEAPON_KIT_BINOCULARS"}]})"),
+                         1);
+             world.beginFrame(0);
+             EXPECT_EQ(inHand(world, 5), joaat("WEAPON_MELEE_LANTERN"));
+             EXPECT_EQ(inHand(world, 6), joaat("WEAPON_KIT_BINOCULARS"));
+         }},
+        {"`WEAPON_UNARMED` in hand",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_UNARMED"},
+                                             {"handle": 6}]})"),
+                         1);
+             world.beginFrame(0);
+             EXPECT_EQ(inHand(world, 5), joaat("WEAPON_UNARMED")) << "answered as a weapon";
+             EXPECT_EQ(inHand(world, 6), 0U) << "an empty hand";
+         }},
+        {"When a ped is fatally injured",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "health": 10},
+                                             {"handle": 6, "health": 11}]})"),
+                         1);
+             world.beginFrame(0);
+             EXPECT_EQ(ask(world, natives::IS_PED_FATALLY_INJURED, {5}), 1U);
+             EXPECT_EQ(ask(world, natives::IS_PED_FATALLY_INJURED, {6}), 0U);
+         }},
+        {"The order a swap prefers",
+         [&] {
+             for (const std::int32_t rounds : {0, 6}) {
+                 World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_MELEE_MACHETE",
+                     "carries": ["WEAPON_MELEE_KNIFE", "WEAPON_THROWN_TOMAHAWK",
+                                 "WEAPON_REVOLVER_CATTLEMAN"],
+                     "ammo": {"AMMO_REVOLVER": )" +
+                                    std::to_string(rounds) + "}}]}"),
+                             1);
+                 world.beginFrame(0);
+                 EXPECT_EQ(
+                     ask(world, natives::GET_BEST_PED_WEAPON_IN_GROUP, {5, GROUP_MELEE, 0, 1}),
+                     joaat("WEAPON_MELEE_MACHETE"))
+                     << "the one in hand first";
+                 ask(world, natives::TASK_SWAP_WEAPON, {5, 0, 1, 0, 0});
+                 EXPECT_EQ(pedOf(world).inHand, joaat(rounds > 0 ? "WEAPON_REVOLVER_CATTLEMAN"
+                                                                 : "WEAPON_THROWN_TOMAHAWK"))
+                     << rounds << " rounds";
+             }
+         }},
+        {"Infinite ammunition in a swap",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_MELEE_MACHETE",
+                 "carries": ["WEAPON_THROWN_TOMAHAWK", "WEAPON_REVOLVER_CATTLEMAN"],
+                 "infiniteAmmo": true}]})"),
+                         1);
+             world.beginFrame(0);
+             ask(world, natives::TASK_SWAP_WEAPON, {5, 0, 1, 0, 0});
+             EXPECT_EQ(pedOf(world).inHand, joaat("WEAPON_REVOLVER_CATTLEMAN"))
+                 << "a gun without rounds, taken for one that has them";
+         }},
+        {"The draw's bounds",
+         [&] {
+             World world(Scenario{}, 1);
+             std::set<std::uint64_t> drawn;
+             for (int draw = 0; draw < 200; ++draw) {
+                 drawn.insert(ask(world, natives::GET_RANDOM_INT_IN_RANGE, {2, 0}));
+             }
+             EXPECT_EQ(drawn, (std::set<std::uint64_t>{0, 1, 2})) << "swapped, both included";
+         }},
+        {"No negative rounds",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "ammo": {"AMMO_RIFLE": 3}}]})"), 1);
+             world.beginFrame(0);
+             const std::uint64_t rifle = joaat("AMMO_RIFLE");
+             ask(world, natives::REMOVE_AMMO_FROM_PED_BY_TYPE, {5, rifle, w(-5), 0});
+             EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, rifle}), 3U)
+                 << "a negative amount takes nothing";
+             ask(world, natives::REMOVE_AMMO_FROM_PED_BY_TYPE, {5, rifle, 999, 0});
+             EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, rifle}), 0U);
+             ask(world, natives::SET_PED_AMMO_BY_TYPE, {5, rifle, w(-5)});
+             EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, rifle}), 0U);
+         }},
+        {"The radius in the plane",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "position": [0, 0, 500]},
+                                             {"handle": 6, "position": [150, 150, 0]}]})"),
+                         1);
+             world.beginFrame(0);
+             const std::uint64_t set = ask(world, natives::CREATE_ITEMSET, {1});
+             const auto real = [](float value) {
+                 return std::uint64_t{std::bit_cast<std::uint32_t>(value)};
+             };
+             EXPECT_EQ(ask(world, natives::GET_ENTITIES_NEAR_POINT,
+                           {real(0), real(0), real(0), real(200), set, 1}),
+                       2U)
+                 << "the player and the ped 500 m above, not the one 212 m away";
+         }},
+        {"Default attach points",
+         [&] {
+             const Scenario s = parsed(R"({"peds": [{"handle": 5, "carries": [
+                 "WEAPON_REVOLVER_CATTLEMAN", "WEAPON_LASSO", "WEAPON_MELEE_LANTERN",
+                 "WEAPON_KIT_CAMERA"]}]})");
+             std::vector<std::string> points;
+             for (const CarriedWeapon& carried : s.peds.at(0).carries) {
+                 points.push_back(attachPointName(carried.point));
+             }
+             EXPECT_EQ(points,
+                       (std::vector<std::string>{"PISTOL_R", "LASSO", "LANTERN", "SATCHEL"}));
+         }},
+        {"The listed weapon whose name is not public",
+         [&] {
+             World world(Scenario{}, 1);
+             EXPECT_EQ(ask(world, natives::IS_WEAPON_A_GUN, {0xCFF731A2}), 1U);
+             EXPECT_EQ(ask(world, natives::IS_WEAPON_TWO_HANDED, {0xCFF731A2}), 0U);
+             EXPECT_EQ(ask(world, natives::GET_AMMO_TYPE_FOR_WEAPON, {0xCFF731A2}),
+                       joaat("AMMO_REVOLVER"));
+         }},
+    };
+    std::vector<std::string> titles;
+    for (const auto& [title, holds] : guesses) {
+        SCOPED_TRACE(title);
+        holds();
+        titles.push_back(title);
+    }
+    EXPECT_EQ(readmeGuesses(), titles);
+}
+
+// --help tells each option with its default as the README's table of
+// options does: the same options, and the same defaults.
+TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
+    const std::string usage = kUsage;
+    const auto entry = [&usage](const std::string& option) {
+        const std::size_t start = usage.find("\n  " + option + " ");
+        if (start == std::string::npos) {
+            return std::string();
+        }
+        return flattened(usage.substr(start, usage.find("\n  --", start + 1) - start));
+    };
+    const std::pair<const char*, const char*> defaults[] = {
+        {"--scenario", "default: the built-in busy street"},
+        {"--frames", "default: the scenario's"},
+        {"--settings", "default: the scene's"},
+    };
+    for (const auto& [option, said] : defaults) {
+        EXPECT_NE(entry(option).find(said), std::string::npos)
+            << option << " does not say \"" << said << "\":\n"
+            << entry(option);
+    }
+    EXPECT_EQ(entry("--settings").find("default: none"), std::string::npos) << entry("--settings");
+    // The README's table names the same options.
+    std::set<std::string> inReadme;
+    std::istringstream readme(readmeText());
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| `--", 0) == 0) {
+            inReadme.insert(line.substr(3, line.find_first_of(" `", 3) - 3));
+        }
+    }
+    std::set<std::string> inUsage;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) == 0 && line != "  --help                this text") {
+            inUsage.insert(line.substr(2, line.find(' ', 2) - 2));
+        }
+    }
+    EXPECT_EQ(inUsage, inReadme);
 }
 
 // The README's legend of the report's `dropped` column names every reason.
