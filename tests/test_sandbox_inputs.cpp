@@ -5,20 +5,17 @@
 // left empty.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "testhost/watched_run.h"
 
 namespace {
 
@@ -53,74 +50,11 @@ void write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Ran = testhost::WatchedRun;
 
-struct Ran {
-    std::optional<int> exitCode;  // none: it did not end by itself
-    std::string out;
-    std::string err;
-};
-
-// Runs the program with a clean environment but TMPDIR, and kills it if it
-// has not ended after a minute: a hang is a failure, not a stuck test.
 Ran runSandbox(const std::vector<std::string>& args, const std::string& tmpdir, bool asNobody,
                const fs::path& work) {
-    const fs::path outFile = work / "stdout.txt";
-    const fs::path errFile = work / "stderr.txt";
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    std::vector<std::string> argv = {FLINTCACHE_SANDBOX_PROGRAM};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) {
-        pointers.push_back(arg.data());
-    }
-    pointers.push_back(nullptr);
-    std::string tmpdirVariable = "TMPDIR=" + tmpdir;
-    std::string pathVariable = "PATH=/usr/bin:/bin";
-    char* environment[] = {tmpdirVariable.data(), pathVariable.data(), nullptr};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int nothing = ::open("/dev/null", O_RDONLY);
-        ::dup2(nothing, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (asNobody && ::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) {
-            ::_exit(120);
-        }
-        ::execve(pointers[0], pointers.data(), environment);
-        ::_exit(121);
-    }
-    ::close(out);
-    ::close(err);
-    Ran ran;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (true) {
-        const pid_t ended = ::waitpid(child, &status, WNOHANG);
-        if (ended == child) {
-            if (WIFEXITED(status)) {
-                ran.exitCode = WEXITSTATUS(status);
-            } else if (WIFSIGNALED(status)) {
-                ran.exitCode = 128 + WTERMSIG(status);
-            }
-            break;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ran.out = readAll(outFile);
-    ran.err = readAll(errFile);
-    return ran;
+    return testhost::runWatched(FLINTCACHE_SANDBOX_PROGRAM, args, tmpdir, asNobody, work);
 }
 
 class SandboxInputTest : public ::testing::TestWithParam<InputCase> {

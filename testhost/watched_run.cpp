@@ -1,0 +1,81 @@
+#include "testhost/watched_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace testhost {
+namespace {
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+WatchedRun runWatched(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& tmpdir, bool asNobody,
+                      const std::filesystem::path& scratch, int seconds) {
+    const std::filesystem::path outFile = scratch / "stdout.txt";
+    const std::filesystem::path errFile = scratch / "stderr.txt";
+    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) {
+        pointers.push_back(arg.data());
+    }
+    pointers.push_back(nullptr);
+    std::string tmpdirVariable = "TMPDIR=" + tmpdir;
+    std::string pathVariable = "PATH=/usr/bin:/bin";
+    char* environment[] = {tmpdirVariable.data(), pathVariable.data(), nullptr};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int nothing = ::open("/dev/null", O_RDONLY);
+        ::dup2(nothing, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (asNobody && ::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) {
+            ::_exit(120);
+        }
+        ::execve(pointers[0], pointers.data(), environment);
+        ::_exit(121);
+    }
+    ::close(out);
+    ::close(err);
+    WatchedRun ran;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (true) {
+        const pid_t ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == child) {
+            if (WIFEXITED(status)) {
+                ran.exitCode = WEXITSTATUS(status);
+            } else if (WIFSIGNALED(status)) {
+                ran.exitCode = 128 + WTERMSIG(status);
+            }
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ran.out = readAll(outFile);
+    ran.err = readAll(errFile);
+    return ran;
+}
+
+}  // namespace testhost

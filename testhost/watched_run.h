@@ -1,0 +1,28 @@
+// Linux only: runs one of the project's programs as a player or a script
+// would, for the tables of wrong input: nothing on standard input, what it
+// writes kept apart, a TMPDIR of the test's own, and killed if it has not
+// ended within the time given, so that a hang fails its row instead of
+// stalling the suite.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testhost {
+
+struct WatchedRun {
+    std::optional<int> exitCode;  // none: it did not end by itself; 128 + n: signal n
+    std::string out;
+    std::string err;
+};
+
+// `program` with `args` and an environment of TMPDIR and PATH only, as the
+// user nobody when `asNobody` (root reads and writes anything). Its output
+// goes through files in `scratch`.
+WatchedRun runWatched(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& tmpdir, bool asNobody,
+                      const std::filesystem::path& scratch, int seconds = 60);
+
+}  // namespace testhost

@@ -1,0 +1,163 @@
+// The flintcache-check program given each kind of input: what is no folder
+// or file gets one line that names it and exit code 2; a folder, an empty,
+// unreadable or large file gets its usual report. Every row runs in a
+// private TMPDIR under a watchdog and leaves it empty, as the checker
+// writes nothing.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testhost/watched_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A row gives the checker `args`, where {w} stands for the row's work folder
+// and {long} for a path longer than the system allows.
+struct CheckerInput {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string says;       // a text of its output: the line, or one of the report's
+    bool asNobody = false;  // root reads anything: ask as nobody
+};
+
+void PrintTo(const CheckerInput& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// "Wild West" in Russian: a name outside any Western code page.
+const std::string kNonAscii =
+    "\xD0\x94\xD0\xB8\xD0\xBA\xD0\xB8\xD0\xB9 \xD0\x97\xD0\xB0\xD0\xBF"
+    "\xD0\xB0\xD0\xB4";
+
+void write(const fs::path& path, const std::string& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class CheckerInputTest : public ::testing::TestWithParam<CheckerInput> {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "flintcache-check-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        work_ = pattern;
+        fs::permissions(work_, fs::perms::all);  // nobody must reach what the rows name
+        fs::create_directories(work_ / "tmp");
+        fs::permissions(work_ / "tmp", fs::perms::all);
+        for (const fs::path& game : {work_ / "game", work_ / kNonAscii}) {
+            for (const char* file : {"RDR2.exe", "ScriptHookRDR2.dll", "dinput8.dll"}) {
+                write(game / file, "");
+            }
+        }
+        write(work_ / "game" / "empty" / "kvr.flintcache.ini", "");
+        write(work_ / "game" / "locked" / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
+        fs::permissions(work_ / "game" / "locked" / "kvr.flintcache.ini", fs::perms::none);
+        write(work_ / kNonAscii / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
+        // 100 MB that take no room on the disk: NUL bytes, read and told.
+        write(work_ / "game" / "huge" / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
+        fs::resize_file(work_ / "game" / "huge" / "kvr.flintcache.ini", 100'000'000);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(work_, ignored);
+    }
+
+    std::string expand(const std::string& arg) const {
+        std::string text = arg;
+        for (std::size_t at = text.find("{w}"); at != std::string::npos; at = text.find("{w}")) {
+            text.replace(at, 3, work_.string());
+        }
+        if (text == "{long}") {
+            // Longer than PATH_MAX, in names no longer than NAME_MAX.
+            text = work_.string();
+            while (text.size() < 5000) {
+                text += "/" + std::string(200, 'd');
+            }
+        }
+        return text;
+    }
+
+    fs::path work_;
+};
+
+TEST_P(CheckerInputTest, OneLineOrItsUsualReport) {
+    const CheckerInput& c = GetParam();
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args) {
+        args.push_back(expand(arg));
+    }
+    const fs::path tmpdir = work_ / "tmp";
+    const testhost::WatchedRun ran =
+        testhost::runWatched(FLINTCACHE_CHECKER_PROGRAM, args, tmpdir.string(), c.asNobody, work_);
+    ASSERT_TRUE(ran.exitCode.has_value()) << "still running after a minute:\n" << ran.out;
+    EXPECT_EQ(*ran.exitCode, c.exitCode) << ran.out << ran.err;
+    EXPECT_NE(ran.out.find(expand(c.says)), std::string::npos) << ran.out;
+    if (c.exitCode == 2) {
+        EXPECT_EQ(ran.out.rfind("error: ", 0), 0U) << ran.out;
+        EXPECT_EQ(ran.out.find('\n'), ran.out.size() - 1) << "one line, not the usage:\n"
+                                                          << ran.out;
+    } else {
+        EXPECT_NE(ran.out.find("flintcache-check "), std::string::npos) << ran.out;
+    }
+    EXPECT_EQ(ran.err, "");
+    EXPECT_TRUE(fs::is_empty(tmpdir)) << "the checker left something in TMPDIR";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CheckerInputTest,
+    ::testing::Values(
+        CheckerInput{"a_second_argument",
+                     {"{w}/game", "{w}/game"},
+                     2,
+                     "error: one folder or file at most, not 2: give the game folder or your "
+                     "settings file (see --help)\n"},
+        CheckerInput{"nothing_there",
+                     {"{w}/game/missing.ini"},
+                     2,
+                     "error: {w}/game/missing.ini is no folder or file: give the game folder or "
+                     "your settings file (see --help)\n"},
+        CheckerInput{"a_device",
+                     {"/dev/zero"},
+                     2,
+                     "error: /dev/zero is a device, not a folder or a file: give the game "
+                     "folder or your settings file (see --help)\n"},
+        CheckerInput{"a_path_too_long",
+                     {"{long}"},
+                     2,
+                     "is a path longer than this system allows: give the game folder or your "
+                     "settings file (see --help)\n"},
+        CheckerInput{
+            "the_game_folder",
+            {"{w}/game"},
+            1,
+            "  ok    not there yet: flintcache writes the default file at its first start"},
+        CheckerInput{"an_empty_file",
+                     {"{w}/game/empty/kvr.flintcache.ini"},
+                     1,
+                     "  ok    the checker can read it, but it is empty: flintcache finds no "
+                     "setting in it\n"},
+        CheckerInput{"an_unreadable_file",
+                     {"{w}/game/locked/kvr.flintcache.ini"},
+                     1,
+                     "  FIX   it cannot be read (another program keeps it open, or this user may "
+                     "not read it)",
+                     true},
+        CheckerInput{"a_file_of_100_mb",
+                     {"{w}/game/huge/kvr.flintcache.ini"},
+                     1,
+                     "  FIX   line 3 holds a NUL byte, and flintcache reads nothing after it."},
+        CheckerInput{"a_folder_outside_the_code_page",
+                     {"{w}/" + kNonAscii},
+                     1,
+                     "  ok    AmmoMin = 3, from line 2 under [Settings]"}),
+    [](const ::testing::TestParamInfo<CheckerInput>& param) {
+        return std::string(param.param.name);
+    });
+
+}  // namespace
