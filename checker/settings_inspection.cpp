@@ -56,7 +56,7 @@ SettingsInspection inspectSettingsText(std::string bytes) {
 
 SettingsInspection inspectSettings(const std::filesystem::path& file) {
     std::error_code error;
-    // A folder of that name does not open on Windows; on Linux it would.
+    // A folder of that name does not open for reading: tell it as what it is.
     if (std::filesystem::is_directory(file, error)) {
         return inspectedWithout(SettingsInspection::State::Folder);
     }

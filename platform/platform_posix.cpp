@@ -54,7 +54,23 @@ std::uint32_t executablePath(char* buffer, std::uint32_t size) {
 }
 
 std::FILE* openForReading(const char* path) {
-    return std::fopen(path, "rb");
+    // As on Windows, a folder does not open; nor does a pipe, whose opening
+    // would wait for a writer. Both then count as there but unreadable.
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
+        S_ISSOCK(info.st_mode) || fcntl(descriptor, F_SETFL, O_RDONLY) != 0) {
+        close(descriptor);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(descriptor, "rb");
+    if (file == nullptr) {
+        close(descriptor);
+    }
+    return file;
 }
 
 bool pathExists(const char* path) {
