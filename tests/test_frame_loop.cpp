@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string_view>
 
 #include "host/natives.h"
 #include "peds/frame_loop.h"
@@ -270,6 +271,107 @@ TEST_F(HotKeyTest, PlayerWeaponSlotKeepsTheLastHashWritten) {
     ASSERT_EQ(asked.size(), 2U);
     EXPECT_EQ(asked[1].words[0], 0xBBBB0002U);
 }
+
+// Every setting changes what the plug-in asks of the game. A new setting
+// needs a row here; the table of settings is checked against this one.
+class SettingEffectTest;
+
+struct SettingEffect {
+    const char* setting;  // its name in kSettingSpecs
+    // Sets the setting to a value other than its built-in one and shows the
+    // calls following it.
+    void (*shows)(SettingEffectTest& test);
+};
+
+void PrintTo(const SettingEffect& row, std::ostream* out) {
+    *out << row.setting;
+}
+
+class SettingEffectTest : public HotKeyTest, public ::testing::WithParamInterface<SettingEffect> {
+  public:
+    // The bounds a new armed ped's supply is drawn between.
+    std::vector<std::uint64_t> supplyBounds() {
+        game.armPed(kPed, kWeapon);
+        game.setItems(1, {kPed});
+        pass();
+        const std::vector<Call> draws = host.callsOf(GET_RANDOM_INT_IN_RANGE);
+        return draws.size() == 1 ? draws[0].words : std::vector<std::uint64_t>{};
+    }
+    // The player's drops in a pass with these keys down, long after the last.
+    std::size_t dropsWith(const std::set<std::int32_t>& keys) {
+        keysDown = keys;
+        keysAsked.clear();
+        host.clear();
+        pass(1000);
+        return playerDrops();
+    }
+    static const std::vector<std::int32_t>& keysPolled() { return keysAsked; }
+};
+
+const SettingEffect kSettingEffects[] = {
+    {.setting = "AmmoMin",
+     .shows =
+         [](SettingEffectTest& test) {
+             AmmoMin = 3;
+             EXPECT_EQ(test.supplyBounds(), (std::vector<std::uint64_t>{3, w(AmmoMax)}));
+         }},
+    {.setting = "AmmoMax",
+     .shows =
+         [](SettingEffectTest& test) {
+             AmmoMax = 77;
+             EXPECT_EQ(test.supplyBounds(), (std::vector<std::uint64_t>{w(AmmoMin), 77}));
+         }},
+    {.setting = "DropKey1",
+     .shows =
+         [](SettingEffectTest& test) {
+             DropKey1 = 0x11;  // Ctrl
+             EXPECT_EQ(test.dropsWith({164, DropKey2}), 0U);
+             EXPECT_EQ(test.keysPolled(), std::vector<std::int32_t>{0x11});
+             EXPECT_EQ(test.dropsWith({0x11, DropKey2}), 1U);
+         }},
+    {.setting = "DropKey2",
+     .shows =
+         [](SettingEffectTest& test) {
+             DropKey2 = 0x41;  // A
+             EXPECT_EQ(test.dropsWith({DropKey1, 88}), 0U);
+             EXPECT_EQ(test.keysPolled(), (std::vector<std::int32_t>{DropKey1, 0x41}));
+             EXPECT_EQ(test.dropsWith({DropKey1, 0x41}), 1U);
+         }},
+};
+
+TEST(SettingEffectTable, HasOneRowForEachSettingAndNoOther) {
+    for (const SettingSpec& spec : kSettingSpecs) {
+        const auto rows = std::count_if(std::begin(kSettingEffects), std::end(kSettingEffects),
+                                        [&spec](const SettingEffect& row) {
+                                            return std::string_view(row.setting) == spec.name;
+                                        });
+        EXPECT_NE(rows, 0) << "no effect row for " << spec.name << " in " << __FILE__;
+        EXPECT_LE(rows, 1) << "more than one effect row for " << spec.name;
+    }
+    for (const SettingEffect& row : kSettingEffects) {
+        EXPECT_TRUE(std::any_of(
+            kSettingSpecs.begin(), kSettingSpecs.end(),
+            [&row](const SettingSpec& spec) { return std::string_view(row.setting) == spec.name; }))
+            << "the effect row for " << row.setting << " names no setting of kSettingSpecs";
+    }
+}
+
+TEST_P(SettingEffectTest, ChangesTheCalls) {
+    const auto spec = std::find_if(
+        kSettingSpecs.begin(), kSettingSpecs.end(),
+        [](const SettingSpec& s) { return std::string_view(s.name) == GetParam().setting; });
+    ASSERT_TRUE(spec != kSettingSpecs.end()) << GetParam().setting << " is no setting";
+    const std::int32_t& value =
+        *settingValues()[static_cast<std::size_t>(spec - kSettingSpecs.begin())];
+    GetParam().shows(*this);
+    EXPECT_NE(value, spec->builtIn)
+        << "the row must set " << spec->name << " to a value other than its built-in one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingEffectTest, ::testing::ValuesIn(kSettingEffects),
+                         [](const ::testing::TestParamInfo<SettingEffect>& param) {
+                             return std::string(param.param.setting);
+                         });
 
 }  // namespace
 }  // namespace flintcache_test
