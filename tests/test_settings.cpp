@@ -6,8 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "peds/frame_loop.h"
@@ -37,7 +38,10 @@ Values current() {
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // One copy of the whole buffer: a debug build reads 100 MiB in well under a second.
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
@@ -357,5 +361,453 @@ TEST_F(SettingsTest, FolderWithoutWriteAccessGetsNoFileAndTheBuiltIns) {
         ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(fs::is_empty(dir));
 }
+
+// The plug-in against every kind of wrong settings file, and at a script
+// restart. Each row runs in a child process of its own: an alarm ends a row
+// that hangs, a crash ends only its row, the values loadSettings leaves
+// behind go with the child, and the child may read as the user nobody. The
+// child reports what it finds wrong on standard error.
+
+constexpr unsigned kRowSeconds = 60;
+constexpr uid_t kNobody = 65534;
+
+void runInChild(const std::function<std::string()>& row) {
+    EXPECT_EXIT(
+        {
+            alarm(kRowSeconds);
+            const std::string wrong = row();
+            std::fputs(wrong.c_str(), stderr);
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// loadSettings as nobody when `asNobody` (root reads any file); the saved
+// user id stays root, so that the checks after it see every file.
+std::string loadSettingsAs(bool asNobody) {
+    if (!asNobody || geteuid() != 0) {
+        loadSettings();
+        return "";
+    }
+    if (setresuid(kNobody, kNobody, 0) != 0) {
+        return "cannot become nobody\n";
+    }
+    loadSettings();
+    return setresuid(0, 0, 0) == 0 ? "" : "cannot become root again\n";
+}
+
+SettingValues heldValues() {
+    SettingValues values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = *settingValues()[i];
+    }
+    return values;
+}
+
+void hold(const SettingValues& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        *settingValues()[i] = values[i];
+    }
+}
+
+// Whether no setting has the same value in both.
+constexpr bool differEverywhere(const SettingValues& a, const SettingValues& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Values `step` away from the built-in ones, within each kind's range.
+constexpr SettingValues valuesOtherThanBuiltIn(std::int32_t step) {
+    SettingValues values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const SettingSpec& spec = kSettingSpecs[i];
+        values[i] = spec.builtIn + step <= kindSpec(spec.kind).highest ? spec.builtIn + step
+                                                                       : spec.builtIn - step;
+    }
+    return values;
+}
+
+// A file that gives every setting its value, each under a header of its
+// own section.
+std::string settingsText(const SettingValues& values) {
+    std::string text;
+    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
+        text += "[" + std::string(kSettingSpecs[i].section) + "]\r\n" + kSettingSpecs[i].name +
+                " = " + std::to_string(values[i]) + "\r\n";
+    }
+    return text;
+}
+
+// Every setting's section, and no setting.
+std::string sectionsOnly() {
+    std::string text;
+    for (const SettingSpec& spec : kSettingSpecs) {
+        text += "[" + std::string(spec.section) + "]\r\n";
+    }
+    return text;
+}
+
+// The same text as Notepad saves it as "Unicode".
+std::string utf16(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// The shipped default file with these values in place of the built-in ones.
+std::string defaultFileWith(const SettingValues& values, std::string& wrong) {
+    std::string text = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string line = "\r\n" + std::string(kSettingSpecs[i].name) + " = ";
+        const std::size_t at = text.find(line + std::to_string(kSettingSpecs[i].builtIn) + "\r\n");
+        if (at == std::string::npos) {
+            wrong += "the shipped default file has no line for " +
+                     std::string(kSettingSpecs[i].name) + "\n";
+            continue;
+        }
+        const std::size_t end = text.find("\r\n", at + line.size());
+        text.replace(at + line.size(), end - at - line.size(), std::to_string(values[i]));
+    }
+    return text;
+}
+
+std::string valuesText(const SettingValues& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += " " + std::string(kSettingSpecs[i].name) + "=" + std::to_string(values[i]);
+    }
+    return text;
+}
+
+std::string compareValues(const SettingValues& got, const SettingValues& expected) {
+    return got == expected
+               ? ""
+               : "values:" + valuesText(got) + "\nexpected:" + valuesText(expected) + "\n";
+}
+
+// What the test says of a file: its bytes, or for a large one its size and
+// a digest, so that a failure does not print it.
+std::string fileText(const std::string& bytes) {
+    if (bytes.size() <= 4096) {
+        return bytes;
+    }
+    return "<" + std::to_string(bytes.size()) + " bytes, hash " +
+           std::to_string(std::hash<std::string>{}(bytes)) + ">";
+}
+
+using Tree = std::map<std::string, std::string>;
+
+// Everything below `top` by relative path.
+Tree treeOf(const fs::path& top) {
+    Tree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(top)) {
+        const std::string name = entry.path().lexically_relative(top).string();
+        if (entry.is_symlink()) {
+            tree[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        } else if (entry.is_directory()) {
+            tree[name] = "<folder>";
+        } else if (entry.is_regular_file()) {
+            tree[name] = fileText(readBytes(entry.path()));
+        } else {
+            tree[name] = "<special file>";  // reading a pipe could block
+        }
+    }
+    return tree;
+}
+
+std::string compareTrees(const Tree& got, const Tree& expected) {
+    if (got == expected) {
+        return "";
+    }
+    std::string text = "the folder holds:\n";
+    const auto list = [&text](const Tree& tree) {
+        for (const auto& [name, content] : tree) {
+            text += "  " + name + ": " + content + "\n";
+        }
+    };
+    list(got);
+    text += "expected:\n";
+    list(expected);
+    return text;
+}
+
+// 100 MiB of comment lines.
+std::string hundredMegabytesOfComments() {
+    const std::string line = "; " + std::string(76, '-') + "\r\n";
+    std::string text;
+    text.reserve(100 << 20);
+    while (text.size() < (100 << 20)) {
+        text += line;
+    }
+    return text;
+}
+
+const std::string kOutsideAscii =
+    "\xD0\x94\xD0\xB8\xD0\xBA\xD0\xB8\xD0\xB9 \xD0\x97\xD0\xB0"
+    "\xD0\xBF\xD0\xB0\xD0\xB4";  // Дикий Запад, "Wild West"
+
+// What loadSettings meets at the game's start, when the values it holds
+// are the built-in ones.
+struct WrongFile {
+    const char* name;
+    std::string folder = {};       // the game folder below the row's folder, "" for that one
+    std::size_t folderLength = 0;  // a game folder whose path, trailing '/' included, is this long
+    std::function<void(const fs::path& settings)> make = [](const fs::path&) {};
+    bool asNobody = false;
+    SettingValues values = builtInValues();
+    bool writesDefaultFile = false;  // the shipped default file appears, and nothing else
+};
+
+void PrintTo(const WrongFile& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class WrongSettingsFileTest : public SettingsTest,
+                              public ::testing::WithParamInterface<WrongFile> {};
+
+TEST_P(WrongSettingsFileTest, NoCrashNoHangNoChangeAndTheValuesTheReadmeSays) {
+    const WrongFile& row = GetParam();
+    fs::path game = row.folder.empty() ? dir : dir / row.folder;
+    fs::create_directories(game);
+    if (row.folderLength != 0) {
+        game = folderOfLength(game, row.folderLength);
+    }
+    exePath = (game / "RDR2.exe").string();
+    row.make(game / "kvr.flintcache.ini");
+    if (row.asNobody) {
+        // Open to all, so that only the settings file's own mode stops nobody.
+        for (fs::path folder = game; folder != dir.parent_path(); folder = folder.parent_path()) {
+            fs::permissions(folder, fs::perms::all);
+        }
+    }
+    const Tree before = treeOf(dir);
+    runInChild([&] {
+        hold(builtInValues());  // the game has just started
+        std::string wrong = loadSettingsAs(row.asNobody);
+        wrong += compareValues(heldValues(), row.values);
+        Tree expected = before;
+        if (row.writesDefaultFile) {
+            expected[(game / "kvr.flintcache.ini").lexically_relative(dir).string()] =
+                fileText(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+        }
+        return wrong + compareTrees(treeOf(dir), expected);
+    });
+}
+
+constexpr SettingValues kOther = valuesOtherThanBuiltIn(7);
+static_assert(differEverywhere(kOther, builtInValues()));
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WrongSettingsFileTest,
+    ::testing::Values(
+        WrongFile{.name = "missing", .writesDefaultFile = true},
+        WrongFile{.name = "folder_in_its_place",
+                  .make =
+                      [](const fs::path& settings) {
+                          fs::create_directory(settings);
+                          writeBytes(settings / "notes.txt", settingsText(kOther));
+                      }},
+        WrongFile{
+            .name = "device_in_its_place",
+            .make = [](const fs::path& settings) { fs::create_symlink("/dev/zero", settings); }},
+        WrongFile{.name = "unreadable",
+                  .make =
+                      [](const fs::path& settings) {
+                          writeBytes(settings, settingsText(kOther));
+                          fs::permissions(settings, fs::perms::none);
+                      },
+                  .asNobody = true},
+        WrongFile{.name = "empty",
+                  .make = [](const fs::path& settings) { writeBytes(settings, ""); }},
+        WrongFile{.name = "utf16",
+                  .make =
+                      [](const fs::path& settings) {
+                          writeBytes(settings, utf16(settingsText(kOther)));
+                      }},
+        // The last line of 100 MiB counts: the whole file is read.
+        WrongFile{.name = "hundred_megabytes",
+                  .make =
+                      [](const fs::path& settings) {
+                          writeBytes(settings, readBytes(FLINTCACHE_DEFAULT_SETTINGS) +
+                                                   hundredMegabytesOfComments() +
+                                                   settingsText(kOther));
+                      },
+                  .values = kOther},
+        WrongFile{
+            .name = "outside_ascii_missing", .folder = kOutsideAscii, .writesDefaultFile = true},
+        WrongFile{
+            .name = "outside_ascii",
+            .folder = kOutsideAscii,
+            .make = [](const fs::path& settings) { writeBytes(settings, settingsText(kOther)); },
+            .values = kOther},
+        // 241 + 18 characters and the terminating zero fill 260.
+        WrongFile{.name = "longest_path_missing", .folderLength = 241, .writesDefaultFile = true},
+        WrongFile{
+            .name = "longest_path",
+            .folderLength = 241,
+            .make = [](const fs::path& settings) { writeBytes(settings, settingsText(kOther)); },
+            .values = kOther},
+        WrongFile{.name = "path_too_long_missing", .folderLength = 242},
+        WrongFile{
+            .name = "path_too_long",
+            .folderLength = 242,
+            .make = [](const fs::path& settings) { writeBytes(settings, settingsText(kOther)); }},
+        // A temporary file of a first start cut short stays; the next name is used.
+        WrongFile{.name = "first_start_cut_short",
+                  .make =
+                      [](const fs::path& settings) {
+                          writeBytes(settings.parent_path() / "kvr.flintcache.~00",
+                                     "[Settings]\r\nAm");
+                      },
+                  .writesDefaultFile = true},
+        WrongFile{.name = "every_temporary_name_taken",
+                  .make =
+                      [](const fs::path& settings) {
+                          for (int n = 0; n < kTemporaryNames; ++n) {
+                              writeBytes(settings.parent_path() /
+                                             ("kvr.flintcache.~0" + std::to_string(n)),
+                                         std::to_string(n));
+                          }
+                      }}),
+    [](const ::testing::TestParamInfo<WrongFile>& param) { return std::string(param.param.name); });
+
+// A script restart: loadSettings again in the same process, after a start
+// that read a file giving every setting a value other than its built-in
+// one. What each setting takes then follows from the settings table.
+enum class Takes {
+    FileNumbers,  // the second file's numbers
+    Fallbacks,    // no number: each setting its fallback
+    Held,         // the file is not read, or there is none: what the first start read
+};
+
+// Where the second start finds the game: its path stays, grows too long, or
+// cannot be learnt.
+enum class GamePath { Same, TooLong, Unknown };
+
+struct Restart {
+    const char* name;
+    // The game folder as the second start finds it; `settings` is the file
+    // the second start looks for.
+    std::function<void(const fs::path& settings)> make;
+    Takes takes;
+    GamePath path = GamePath::Same;
+    bool asNobody = false;
+    bool writesDefaultFile = false;  // with the values held, and nothing else appears
+};
+
+void PrintTo(const Restart& row, std::ostream* out) {
+    *out << row.name;
+}
+
+constexpr SettingValues kFirst = valuesOtherThanBuiltIn(3);
+constexpr SettingValues kSecond = valuesOtherThanBuiltIn(5);
+// Else a row could not tell what a setting takes.
+static_assert(differEverywhere(kFirst, builtInValues()) &&
+              differEverywhere(kSecond, builtInValues()) && differEverywhere(kFirst, kSecond));
+
+SettingValues afterRestart(Takes takes) {
+    if (takes == Takes::FileNumbers) {
+        return kSecond;
+    }
+    SettingValues values = kFirst;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (takes == Takes::Fallbacks && kSettingSpecs[i].fallback == Fallback::BuiltIn) {
+            values[i] = kSettingSpecs[i].builtIn;
+        }
+    }
+    return values;
+}
+
+class ScriptRestartTest : public SettingsTest, public ::testing::WithParamInterface<Restart> {};
+
+TEST_P(ScriptRestartTest, EachSettingTakesWhatTheReadmeSays) {
+    const Restart& row = GetParam();
+    runInChild([&] {
+        writeBytes(file, settingsText(kFirst));
+        loadSettings();
+        std::string wrong = compareValues(heldValues(), kFirst);
+        if (!wrong.empty()) {
+            return "the first start:\n" + wrong;
+        }
+        fs::path game = dir;
+        if (row.path == GamePath::TooLong) {
+            game = folderOfLength(dir, 242);
+        }
+        exePath = (game / "RDR2.exe").string();
+        forceResult = row.path == GamePath::Unknown;
+        forcedResult = 0;
+        row.make(game / "kvr.flintcache.ini");
+        if (row.asNobody) {
+            fs::permissions(dir, fs::perms::all);
+        }
+        const Tree before = treeOf(dir);
+        wrong += loadSettingsAs(row.asNobody);
+        wrong += compareValues(heldValues(), afterRestart(row.takes));
+        Tree expected = before;
+        if (row.writesDefaultFile) {
+            expected["kvr.flintcache.ini"] = fileText(defaultFileWith(kFirst, wrong));
+        }
+        return wrong + compareTrees(treeOf(dir), expected);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ScriptRestartTest,
+    ::testing::Values(
+        Restart{.name = "no_file",
+                .make = [](const fs::path& settings) { fs::remove(settings); },
+                .takes = Takes::Held,
+                .writesDefaultFile = true},
+        Restart{
+            .name = "every_value",
+            .make = [](const fs::path& settings) { writeBytes(settings, settingsText(kSecond)); },
+            .takes = Takes::FileNumbers},
+        Restart{.name = "no_value",
+                .make = [](const fs::path& settings) { writeBytes(settings, sectionsOnly()); },
+                .takes = Takes::Fallbacks},
+        Restart{.name = "empty",
+                .make = [](const fs::path& settings) { writeBytes(settings, ""); },
+                .takes = Takes::Fallbacks},
+        Restart{.name = "utf16",
+                .make =
+                    [](const fs::path& settings) {
+                        writeBytes(settings, utf16(settingsText(kSecond)));
+                    },
+                .takes = Takes::Fallbacks},
+        Restart{.name = "folder_in_its_place",
+                .make =
+                    [](const fs::path& settings) {
+                        fs::remove(settings);
+                        fs::create_directory(settings);
+                        writeBytes(settings / "notes.txt", settingsText(kSecond));
+                    },
+                .takes = Takes::Held},
+        Restart{.name = "unreadable",
+                .make =
+                    [](const fs::path& settings) {
+                        writeBytes(settings, settingsText(kSecond));
+                        fs::permissions(settings, fs::perms::none);
+                    },
+                .takes = Takes::Held,
+                .asNobody = true},
+        // The file there gives every value; it is not read.
+        Restart{
+            .name = "path_too_long",
+            .make = [](const fs::path& settings) { writeBytes(settings, settingsText(kSecond)); },
+            .takes = Takes::Held,
+            .path = GamePath::TooLong},
+        Restart{
+            .name = "no_path",
+            .make = [](const fs::path& settings) { writeBytes(settings, settingsText(kSecond)); },
+            .takes = Takes::Held,
+            .path = GamePath::Unknown}),
+    [](const ::testing::TestParamInfo<Restart>& param) { return std::string(param.param.name); });
 
 }  // namespace
