@@ -7,17 +7,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/game_folder.h"
 #include "e2e/scene.h"
 #include "host/natives.h"
 #include "platform/platform.h"
+#include "settings/settings_table.h"
 #include "testhost/plugin_session.h"
 #include "testhost/recording_host.h"
 #include "testhost/scripted_game.h"
+#include "testhost/windows_files.h"
 
 namespace {
 
@@ -72,17 +78,6 @@ TEST_F(SettingsFile, ValuesTakeEffect) {
     EXPECT_EQ(e2e::readSettingsFile(), bytes);
 }
 
-TEST_F(SettingsFile, LockedFileIsLeftAlone) {
-    const std::string bytes = "[Settings]\r\nAmmoMin = 1\r\nAmmoMax = 2\r\n";
-    e2e::writeSettingsFile(bytes);
-    HANDLE lock = CreateFileW(e2e::settingsPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(supplyRangeOfOneStart(), kBuiltInRange);
-    CloseHandle(lock);
-    EXPECT_EQ(e2e::readSettingsFile(), bytes);
-}
-
 // A game folder whose name the system's ANSI code page cannot spell
 // ("Wild West" in Russian, on a Western system).
 const std::wstring kFolderOutsideTheCodePage =
@@ -105,6 +100,249 @@ TEST_F(SettingsFile, WorkInAFolderNamedOutsideTheCodePage) {
     // The file found there is read: a changed value takes effect.
     e2e::writeSettingsFile("[Settings]\r\nAmmoMin = 3\r\n");
     EXPECT_EQ(supplyRangeOfOneStart(), (std::vector<std::uint64_t>{3, 30}));
+}
+
+// The plug-in against every kind of wrong settings file, as Windows reads
+// it: no crash, no hang (the test's time limit), the file and the folder
+// as they were but for the default file where there was none, and the
+// values the readme says. Each row runs in a game folder of its own, made
+// for it below this one.
+struct WrongFile {
+    const char* name;
+    std::wstring folder = L"row";  // the game folder's name
+    std::size_t folderLength = 0;  // or: its path, trailing '\' included, is this long
+    std::function<void()> make = [] {};
+    bool locked = false;  // another program holds the file open and shares nothing
+    std::vector<std::uint64_t> range = kBuiltInRange;  // the bounds of a ped's supply
+    bool writesDefaultFile = false;                    // and nothing else appears
+};
+
+const std::string kOtherRange = "[Settings]\r\nAmmoMin = 17\r\nAmmoMax = 37\r\n";
+const std::vector<std::uint64_t> kOtherBounds = {17, 37};
+
+// The file a row starts with.
+void writeSettings(const std::string& bytes) {
+    ASSERT_TRUE(testhost::writeFileBytes(e2e::settingsPath(), bytes));
+}
+
+// The same text as Notepad saves it as "Unicode".
+std::string utf16(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+const WrongFile kWrongFiles[] = {
+    {.name = "locked", .make = [] { writeSettings(kOtherRange); }, .locked = true},
+    {.name = "folder_in_its_place",
+     .make =
+         [] {
+             ASSERT_TRUE(CreateDirectoryW(e2e::settingsPath().c_str(), nullptr));
+             ASSERT_TRUE(
+                 testhost::writeFileBytes(e2e::settingsPath() + L"\\notes.txt", kOtherRange));
+         }},
+    {.name = "empty", .make = [] { writeSettings(""); }},
+    {.name = "utf16", .make = [] { writeSettings(utf16(kOtherRange)); }},
+    // The last line of 100 MiB counts: the whole file is read.
+    {.name = "hundred_megabytes",
+     .make =
+         [] {
+             const std::string line = "; " + std::string(76, '-') + "\r\n";
+             std::string text = e2e::expectedDefaultSettings();
+             while (text.size() < (100 << 20)) {
+                 text += line;
+             }
+             writeSettings(text + kOtherRange);
+         },
+     .range = kOtherBounds},
+    {.name = "outside_the_code_page_missing",
+     .folder = kFolderOutsideTheCodePage,
+     .writesDefaultFile = true},
+    {.name = "outside_the_code_page",
+     .folder = kFolderOutsideTheCodePage,
+     .make = [] { writeSettings(kOtherRange); },
+     .range = kOtherBounds},
+    // 241 + 18 characters and the terminating zero fill MAX_PATH.
+    {.name = "longest_path_missing", .folderLength = 241, .writesDefaultFile = true},
+    {.name = "longest_path",
+     .folderLength = 241,
+     .make = [] { writeSettings(kOtherRange); },
+     .range = kOtherBounds},
+    {.name = "path_too_long_missing", .folderLength = 242},
+    {.name = "path_too_long", .folderLength = 242, .make = [] { writeSettings(kOtherRange); }},
+    // A temporary file of a first start cut short stays; the next name is used.
+    {.name = "first_start_cut_short",
+     .make =
+         [] {
+             ASSERT_TRUE(testhost::writeFileBytes(
+                 testhost::executableFolder() + L"kvr.flintcache.~00", "[Settings]\r\nAm"));
+         },
+     .writesDefaultFile = true},
+};
+
+void playRow(const WrongFile& row) {
+    ASSERT_NO_FATAL_FAILURE(row.make());
+    const std::map<std::wstring, std::string> before = e2e::folderContents();
+    HANDLE lock = row.locked ? CreateFileW(e2e::settingsPath().c_str(), GENERIC_READ, 0, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                             : nullptr;
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(supplyRangeOfOneStart(), row.range);
+    if (lock != nullptr) {
+        CloseHandle(lock);
+    }
+    std::map<std::wstring, std::string> expected = before;
+    if (row.writesDefaultFile) {
+        expected[L"kvr.flintcache.ini"] = e2e::describeFile(e2e::expectedDefaultSettings());
+    }
+    EXPECT_EQ(e2e::folderContents(), expected);
+}
+
+TEST_F(SettingsFile, EveryWrongFileAsWindowsReadsIt) {
+    for (const WrongFile& row : kWrongFiles) {
+        if (e2e::row() == row.name) {
+            playRow(row);
+            return;
+        }
+    }
+    ASSERT_EQ(e2e::row(), "") << "no such row";
+    for (const WrongFile& row : kWrongFiles) {
+        EXPECT_EQ(e2e::runRowInNewFolder(row.name, row.folder, row.folderLength), 0) << row.name;
+    }
+}
+
+// ScriptHookRDR2 may start the script again while the game runs: the entry
+// the plug-in registered runs anew, in the plug-in as loaded, and reads the
+// settings again. Which value each setting takes then follows from the
+// settings table; the amounts show it, as the bounds of a ped's supply.
+enum class Takes { FileNumbers, Fallbacks, Held };
+
+struct Restart {
+    const char* name;
+    std::function<void()> make;  // the game folder as the second start finds it
+    Takes takes;
+    bool locked = false;
+    bool writesDefaultFile = false;  // with the values held
+};
+
+constexpr std::int32_t kFirstMin = 13;
+constexpr std::int32_t kFirstMax = 33;
+const std::string kSecondFile = "[Settings]\r\nAmmoMin = 15\r\nAmmoMax = 35\r\n";
+
+std::vector<std::uint64_t> boundsAfter(Takes takes) {
+    if (takes == Takes::FileNumbers) {
+        return {15, 35};
+    }
+    std::vector<std::uint64_t> bounds;
+    for (const SettingId id : {SettingId::AmmoMin, SettingId::AmmoMax}) {
+        const SettingSpec& spec = settingSpec(id);
+        const std::int32_t held = id == SettingId::AmmoMin ? kFirstMin : kFirstMax;
+        bounds.push_back(static_cast<std::uint32_t>(
+            takes == Takes::Fallbacks && spec.fallback == Fallback::BuiltIn ? spec.builtIn : held));
+    }
+    return bounds;
+}
+
+const Restart kRestarts[] = {
+    {.name = "no_file",
+     .make = [] { e2e::removeSettingsFile(); },
+     .takes = Takes::Held,
+     .writesDefaultFile = true},
+    {.name = "every_value",
+     .make = [] { writeSettings(kSecondFile); },
+     .takes = Takes::FileNumbers},
+    {.name = "no_value",
+     .make = [] { writeSettings("[Settings]\r\n[Keyboard]\r\n"); },
+     .takes = Takes::Fallbacks},
+    {.name = "empty", .make = [] { writeSettings(""); }, .takes = Takes::Fallbacks},
+    {.name = "utf16", .make = [] { writeSettings(utf16(kSecondFile)); }, .takes = Takes::Fallbacks},
+    {.name = "folder_in_its_place",
+     .make =
+         [] {
+             e2e::removeSettingsFile();
+             ASSERT_TRUE(CreateDirectoryW(e2e::settingsPath().c_str(), nullptr));
+         },
+     .takes = Takes::Held},
+    {.name = "locked",
+     .make = [] { writeSettings(kSecondFile); },
+     .takes = Takes::Held,
+     .locked = true},
+};
+
+// The default file as flintcache writes it with these amounts.
+std::string defaultFileWithAmounts(std::int32_t min, std::int32_t max) {
+    std::string text = e2e::expectedDefaultSettings();
+    for (const auto& [name, value] : {std::pair{"AmmoMin = ", min}, std::pair{"AmmoMax = ", max}}) {
+        const std::size_t at = text.find(name);
+        const std::size_t end = text.find("\r\n", at);
+        if (at != std::string::npos && end != std::string::npos) {
+            text.replace(at + std::strlen(name), end - at - std::strlen(name),
+                         std::to_string(value));
+        }
+    }
+    return text;
+}
+
+void playRestart(const Restart& row) {
+    writeSettings("[Settings]\r\nAmmoMin = " + std::to_string(kFirstMin) +
+                  "\r\nAmmoMax = " + std::to_string(kFirstMax) + "\r\n");
+    Scene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.load());
+    ScriptEntry entry = nullptr;
+    for (const HostEvent& event : scene.host.events) {
+        if (event.kind == HostEvent::Kind::Register) {
+            entry = event.entry;
+        }
+    }
+    scene.game.armPed(100, 0x12345678);
+    scene.game.setItems(1, {100});
+    scene.frame();
+    ASSERT_EQ(scene.host.callsOf(GET_RANDOM_INT_IN_RANGE),
+              (std::vector<Call>{{GET_RANDOM_INT_IN_RANGE, {kFirstMin, kFirstMax}}}));
+
+    ASSERT_NO_FATAL_FAILURE(row.make());
+    const std::map<std::wstring, std::string> before = e2e::folderContents();
+    HANDLE lock = row.locked ? CreateFileW(e2e::settingsPath().c_str(), GENERIC_READ, 0, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                             : nullptr;
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    // A ped the first start did not meet, so that its supply is drawn.
+    scene.game.armPed(101, 0x12345678);
+    scene.game.setItems(1, {101});
+    scene.host.clear();
+    void* restarted = CreateFiber(
+        1 << 20, [](void* start) { (*static_cast<ScriptEntry*>(start))(); }, &entry);
+    ASSERT_NE(restarted, nullptr);
+    SwitchToFiber(restarted);
+    const std::vector<Call> draws = scene.host.callsOf(GET_RANDOM_INT_IN_RANGE);
+    scene.unload();
+    DeleteFiber(restarted);
+    if (lock != nullptr) {
+        CloseHandle(lock);
+    }
+    EXPECT_EQ(draws, (std::vector<Call>{{GET_RANDOM_INT_IN_RANGE, boundsAfter(row.takes)}}));
+    std::map<std::wstring, std::string> expected = before;
+    if (row.writesDefaultFile) {
+        expected[L"kvr.flintcache.ini"] =
+            e2e::describeFile(defaultFileWithAmounts(kFirstMin, kFirstMax));
+    }
+    EXPECT_EQ(e2e::folderContents(), expected);
+}
+
+TEST_F(SettingsFile, ScriptRestartTakesWhatTheReadmeSays) {
+    for (const Restart& row : kRestarts) {
+        if (e2e::row() == row.name) {
+            playRestart(row);
+            return;
+        }
+    }
+    ASSERT_EQ(e2e::row(), "") << "no such row";
+    for (const Restart& row : kRestarts) {
+        EXPECT_EQ(e2e::runRowInNewFolder(row.name, L"row", 0), 0) << row.name;
+    }
 }
 
 // The file operations the settings file is written with, as Windows does

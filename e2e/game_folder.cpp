@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "testhost/plugin_session.h"
@@ -15,6 +16,12 @@ namespace e2e {
 namespace {
 
 std::wstring expectedPath;
+std::string currentRow;
+
+std::wstring currentCheck() {
+    const testing::TestInfo* check = testing::UnitTest::GetInstance()->current_test_info();
+    return testhost::widen(std::string(check->test_suite_name()) + "." + check->name());
+}
 
 }  // namespace
 
@@ -47,12 +54,9 @@ void setExpectedDefaultSettingsPath(const std::wstring& path) {
 }
 
 int rerunInFolderNamed(const std::wstring& name) {
-    const testing::TestInfo* check = testing::UnitTest::GetInstance()->current_test_info();
-    const std::wstring filter =
-        testhost::widen(std::string(check->test_suite_name()) + "." + check->name());
-    return testhost::runInFreshFolder(
-        L"--in-place --gtest_filter=" + filter + L" \"--default-settings=" + expectedPath + L"\"",
-        {}, name);
+    return testhost::runInFreshFolder(L"--in-place --gtest_filter=" + currentCheck() +
+                                          L" \"--default-settings=" + expectedPath + L"\"",
+                                      {}, name);
 }
 
 std::string folderListing() {
@@ -73,6 +77,64 @@ std::string folderListing() {
         listing += std::string(narrow) + "\n";
     }
     return listing;
+}
+
+std::string describeFile(const std::string& bytes) {
+    if (bytes.size() <= 4096) {
+        return bytes;
+    }
+    return "<" + std::to_string(bytes.size()) + " bytes, hash " +
+           std::to_string(std::hash<std::string>{}(bytes)) + ">";
+}
+
+std::map<std::wstring, std::string> folderContents() {
+    std::map<std::wstring, std::string> contents =
+        testhost::treeContents(testhost::executableFolder());
+    for (auto& [name, bytes] : contents) {
+        bytes = describeFile(bytes);
+    }
+    return contents;
+}
+
+const std::string& row() {
+    return currentRow;
+}
+
+void setRow(const std::string& name) {
+    currentRow = name;
+}
+
+int runRowInNewFolder(const std::string& row, const std::wstring& name, std::size_t length) {
+    const std::wstring here = testhost::executableFolder();
+    if (length != 0 && length <= here.size() + 1) {
+        ADD_FAILURE() << "a game folder's path of " << length << " characters cannot lie below "
+                      << testhost::utf8(here);
+        return 2;
+    }
+    const std::wstring folder =
+        here + (length == 0 ? name : std::wstring(length - here.size() - 1, L'g')) + L"\\";
+    if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+        ADD_FAILURE() << "cannot make the game folder " << testhost::utf8(folder);
+        return 2;
+    }
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    const std::wstring program = self.substr(here.size());
+    for (const std::wstring& file :
+         {program, std::wstring(L"ScriptHookRDR2.dll"), std::wstring(L"flintcache.asi")}) {
+        if (!CopyFileW((here + file).c_str(), (folder + file).c_str(), TRUE)) {
+            ADD_FAILURE() << "cannot copy " << testhost::utf8(file) << " into "
+                          << testhost::utf8(folder);
+        }
+    }
+    const testhost::ProgramRun run = testhost::runProgram(
+        L"\"" + folder + program + L"\" --in-place --gtest_filter=" + currentCheck() + L" --row=" +
+            testhost::widen(row) + L" \"--default-settings=" + expectedPath + L"\"",
+        folder);
+    std::printf("row %s, in %s:\n%s", row.c_str(), testhost::utf8(folder).c_str(),
+                run.output.c_str());
+    testhost::removeTree(folder);
+    return run.exitCode;
 }
 
 }  // namespace e2e

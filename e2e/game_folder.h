@@ -3,6 +3,8 @@
 // settings file here.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <string>
 
 namespace e2e {
@@ -25,5 +27,21 @@ int rerunInFolderNamed(const std::wstring& name);
 
 // Every file name in the folder, sorted.
 std::string folderListing();
+
+// Every file and folder below this one, with each file's bytes, or for a
+// large file its size and a digest, so that a failure does not print it.
+std::map<std::wstring, std::string> folderContents();
+std::string describeFile(const std::string& bytes);
+
+// The row of a table check that this run is for (--row=NAME); "" when it
+// runs the whole table.
+const std::string& row();
+void setRow(const std::string& name);
+
+// Runs one row of the current check in a new game folder below this one,
+// named `name`, or, when `length` is not 0, named so that its path with its
+// trailing backslash is that many characters; removes the folder again.
+// Answers the row's exit code.
+int runRowInNewFolder(const std::string& row, const std::wstring& name, std::size_t length);
 
 }  // namespace e2e

@@ -6,6 +6,8 @@
 //       executable); exit code 0 when they passed.
 //   e2e_driver --in-place ...
 //       runs the checks in this program's own folder.
+//   e2e_driver --in-place --gtest_filter=CHECK --row=NAME ...
+//       runs one row of a table check in this program's own folder.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,10 @@ int main(int argc, char** argv) {
         }
         if (arg.rfind(settingsOption, 0) == 0) {
             e2e::setExpectedDefaultSettingsPath(testhost::widen(arg.substr(settingsOption.size())));
+        }
+        const std::string rowOption = "--row=";
+        if (arg.rfind(rowOption, 0) == 0) {
+            e2e::setRow(arg.substr(rowOption.size()));
         }
         forwarded += L" \"" + testhost::widen(arg) + L"\"";
     }
