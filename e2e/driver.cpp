@@ -201,17 +201,27 @@ void playRow(const WrongFile& row) {
     EXPECT_EQ(e2e::folderContents(), expected);
 }
 
-TEST_F(SettingsFile, EveryWrongFileAsWindowsReadsIt) {
-    for (const WrongFile& row : kWrongFiles) {
+// Plays the row this process was started for, or else starts each row in a
+// game folder of its own: `folderOf` gives the folder's name and length.
+template <typename Row, std::size_t N, typename Play, typename FolderOf>
+void playEachRowInItsOwnFolder(const Row (&rows)[N], Play play, FolderOf folderOf) {
+    for (const Row& row : rows) {
         if (e2e::row() == row.name) {
-            playRow(row);
+            play(row);
             return;
         }
     }
     ASSERT_EQ(e2e::row(), "") << "no such row";
-    for (const WrongFile& row : kWrongFiles) {
-        EXPECT_EQ(e2e::runRowInNewFolder(row.name, row.folder, row.folderLength), 0) << row.name;
+    for (const Row& row : rows) {
+        const auto [folder, length] = folderOf(row);
+        EXPECT_EQ(e2e::runRowInNewFolder(row.name, folder, length), 0) << row.name;
     }
+}
+
+TEST_F(SettingsFile, EveryWrongFileAsWindowsReadsIt) {
+    playEachRowInItsOwnFolder(kWrongFiles, playRow, [](const WrongFile& row) {
+        return std::pair(row.folder, row.folderLength);
+    });
 }
 
 // ScriptHookRDR2 may start the script again while the game runs: the entry
@@ -333,16 +343,9 @@ void playRestart(const Restart& row) {
 }
 
 TEST_F(SettingsFile, ScriptRestartTakesWhatTheReadmeSays) {
-    for (const Restart& row : kRestarts) {
-        if (e2e::row() == row.name) {
-            playRestart(row);
-            return;
-        }
-    }
-    ASSERT_EQ(e2e::row(), "") << "no such row";
-    for (const Restart& row : kRestarts) {
-        EXPECT_EQ(e2e::runRowInNewFolder(row.name, L"row", 0), 0) << row.name;
-    }
+    playEachRowInItsOwnFolder(kRestarts, playRestart, [](const Restart&) {
+        return std::pair(std::wstring(L"row"), std::size_t{0});
+    });
 }
 
 // The file operations the settings file is written with, as Windows does

@@ -110,6 +110,15 @@ std::string message(const FileOption& option, const std::string& path, Problem p
     return std::string(option.option) + " " + shownPath(path) + ": " + what;
 }
 
+// A write that met a full disk, or a full quota.
+bool isDiskFull(int error) {
+#ifdef EDQUOT
+    return error == ENOSPC || error == EDQUOT;
+#else
+    return error == ENOSPC;
+#endif
+}
+
 }  // namespace
 
 std::string shownPath(const std::string& path) {
@@ -286,28 +295,6 @@ std::FILE* openOutput(const FileOption& option, const std::string& path, std::st
     return stream;
 }
 
-bool closeOutput(const FileOption& option, const std::string& path, std::FILE* file,
-                 std::string& error) {
-    // A write that failed earlier leaves the stream's error set; its reason
-    // is the one the flush meets again, if any.
-    const bool failedBefore = std::ferror(file) != 0;
-    errno = 0;
-    int problem = std::fflush(file) != 0 ? errno : 0;
-    errno = 0;
-    if (std::fclose(file) != 0 && problem == 0) {
-        problem = errno;
-    }
-    if (problem == 0 && !failedBefore) {
-        return true;
-    }
-    const Problem kind = problem != 0 && problemOf(problem, Use::Writing) == Problem::DiskFull
-                             ? Problem::DiskFull
-                             : Problem::Other;
-    error = message(option, path, kind, Use::Writing,
-                    problem != 0 ? std::strerror(problem) : "a write failed");
-    return false;
-}
-
 bool sameFile(const std::string& first, const std::string& second) {
     struct stat a {};
     struct stat b {};
@@ -468,23 +455,6 @@ std::FILE* openOutput(const FileOption& option, const std::string& path, std::st
     return stream;
 }
 
-bool closeOutput(const FileOption& option, const std::string& path, std::FILE* file,
-                 std::string& error) {
-    const bool failedBefore = std::ferror(file) != 0;
-    errno = 0;
-    int problem = std::fflush(file) != 0 ? errno : 0;
-    errno = 0;
-    if (std::fclose(file) != 0 && problem == 0) {
-        problem = errno;
-    }
-    if (problem == 0 && !failedBefore) {
-        return true;
-    }
-    error = message(option, path, problem == ENOSPC ? Problem::DiskFull : Problem::Other,
-                    Use::Writing, problem != 0 ? std::strerror(problem) : "a write failed");
-    return false;
-}
-
 bool sameFile(const std::string& first, const std::string& second) {
     const auto identity = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
         HANDLE file = CreateFileW(testhost::fromUtf8(path).c_str(), 0,
@@ -505,5 +475,24 @@ bool sameFile(const std::string& first, const std::string& second) {
 }
 
 #endif
+
+bool closeOutput(const FileOption& option, const std::string& path, std::FILE* file,
+                 std::string& error) {
+    // A write that failed earlier leaves the stream's error set; its reason
+    // is the one the flush meets again, if any.
+    const bool failedBefore = std::ferror(file) != 0;
+    errno = 0;
+    int problem = std::fflush(file) != 0 ? errno : 0;
+    errno = 0;
+    if (std::fclose(file) != 0 && problem == 0) {
+        problem = errno;
+    }
+    if (problem == 0 && !failedBefore) {
+        return true;
+    }
+    error = message(option, path, isDiskFull(problem) ? Problem::DiskFull : Problem::Other,
+                    Use::Writing, problem != 0 ? std::strerror(problem) : "a write failed");
+    return false;
+}
 
 }  // namespace sandbox

@@ -78,4 +78,20 @@ WatchedRun runWatched(const std::string& program, const std::vector<std::string>
     return ran;
 }
 
+std::string rowArgument(const std::string& arg, const std::filesystem::path& work) {
+    std::string text = arg;
+    for (std::size_t at = text.find("{w}"); at != std::string::npos; at = text.find("{w}")) {
+        text.replace(at, 3, work.string());
+    }
+    if (text == "{long}") {
+        // Longer than PATH_MAX, in names no longer than NAME_MAX.
+        text = work.string();
+        while (text.size() < 5000) {
+            text += "/" + std::string(200, 'd');
+        }
+        text += "/x";
+    }
+    return text;
+}
+
 }  // namespace testhost

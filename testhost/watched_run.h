@@ -25,4 +25,8 @@ WatchedRun runWatched(const std::string& program, const std::vector<std::string>
                       const std::string& tmpdir, bool asNobody,
                       const std::filesystem::path& scratch, int seconds = 60);
 
+// A row's argument: {w} stands for the row's work folder, and {long} for a
+// path longer than the system allows, in names no longer than it allows.
+std::string rowArgument(const std::string& arg, const std::filesystem::path& work);
+
 }  // namespace testhost

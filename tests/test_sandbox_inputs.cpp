@@ -95,21 +95,7 @@ class SandboxInputTest : public ::testing::TestWithParam<InputCase> {
         fs::remove_all(work_, ignored);
     }
 
-    std::string expand(const std::string& arg) const {
-        std::string text = arg;
-        for (std::size_t at = text.find("{w}"); at != std::string::npos; at = text.find("{w}")) {
-            text.replace(at, 3, work_.string());
-        }
-        if (text == "{long}") {
-            // Longer than PATH_MAX, in names no longer than NAME_MAX.
-            text = work_.string();
-            while (text.size() < 5000) {
-                text += "/" + std::string(200, 'd');
-            }
-            text += "/x";
-        }
-        return text;
-    }
+    std::string expand(const std::string& arg) const { return testhost::rowArgument(arg, work_); }
 
     fs::path work_;
 };
