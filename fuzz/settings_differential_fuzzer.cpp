@@ -1,21 +1,22 @@
-// Any bytes as the settings file, read twice: by the plug-in's loadSettings
-// and by the checker. The checker must report the four values the plug-in
+// Any bytes as a settings file's, read twice as the two programs read them
+// once they have them: by the plug-in's applySettings and by the checker's
+// inspection. The checker must report the values the plug-in
 // takes, and its reasons must agree with the library: a setting comes from
 // the file exactly when its last entry in its section holds a number, that
 // entry is the one the library reads, and a clamped number sits at a bound
 // of the 32-bit range. Its report must stay one finding per line, with no
-// control character from the file in it.
+// control character from the file in it. That both read the file on disk as
+// these bytes is the unit test
+// FuzzInputs.SettingsReadTheSameFromDiskAndLeaveTheFileAlone.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <string>
 
 #include "checker/checks.h"
 #include "checker/report.h"
 #include "checker/settings_inspection.h"
-#include "fuzz/game_folder.h"
 #include "settings/settings.h"
 
 namespace {
@@ -33,30 +34,19 @@ void require(bool condition, const char* what, const char* name = "") {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::useGameFolder("differential");
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    fuzz::writeSettingsFile(bytes);
-    const std::string& file = fuzz::settingsFile();
+    std::string bytes(reinterpret_cast<const char*>(data), size);
 
     const auto values = settingValues();
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         *values[i] = kSettingSpecs[i].builtIn;
     }
-    loadSettings();
-
-    const checker::SettingsInspection inspection = checker::inspectSettings(file);
-    require(inspection.state == checker::SettingsInspection::State::Read, "not read");
-    require(inspection.bytes == bytes, "the checker read other bytes");
     IniDocument ini;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    require(in != nullptr, "cannot read the settings file");
-    loadDocument(in, ini);
-    std::fclose(in);
+    ini.LoadData(bytes.data(), bytes.size());
+    applySettings(ini);
+
+    const checker::SettingsInspection inspection = checker::inspectSettingsText(std::move(bytes));
+    require(inspection.state == checker::SettingsInspection::State::Read, "not read");
 
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         const SettingSpec& spec = kSettingSpecs[i];
@@ -70,18 +60,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(inspection.text.lines[setting.entries.back()].value == libraryValue,
                     "the last entry is not the one the library reads", spec.name);
         }
+        const bool numberInFile =
+            !setting.entries.empty() && setting.number.problem == NumberText::Problem::None;
+        require(setting.read.fromFile == (numberInFile && !setting.read.outside),
+                "the reason disagrees with the library on whether the value is the file's",
+                spec.name);
+        const SettingKindSpec& kind = kindSpec(spec.kind);
         require(
-            setting.read.fromFile ==
-                (!setting.entries.empty() && setting.number.problem == NumberText::Problem::None),
-            "the reason disagrees with the library on whether the value is the file's", spec.name);
+            !setting.read.outside || (numberInFile && kind.outside == OutsideRange::TakesFallback &&
+                                      !inRange(kind, setting.read.written)),
+            "a number refused as outside its range that its kind takes", spec.name);
         require(!setting.number.clamped ||
                     setting.read.value == std::numeric_limits<std::int32_t>::max() ||
                     setting.read.value == std::numeric_limits<std::int32_t>::min(),
                 "a clamped number is not at a bound", spec.name);
     }
 
-    const std::string report = checker::printed(checker::checkInstall(file));
-    for (const char c : report) {
+    checker::Report report;
+    checker::Section& fileSection = report.section("Settings file: fuzz.ini");
+    checker::tellSettings(inspection, /*pathFits*/ true, fileSection, report,
+                          checker::settingsHeading());
+    for (const char c : checker::printed(report)) {
         require(static_cast<unsigned char>(c) >= 0x20 || c == '\n',
                 "a control character reached the report");
     }

@@ -1,20 +1,17 @@
 // Any bytes as a program file, for the checker's own reader of version
-// resources (the one its Linux build uses): it must stay within the bytes,
-// read the file on disk as it reads the bytes in memory, and give text that
-// is UTF-8.
-#include <unistd.h>
-
+// resources (the one its Linux build uses): it must stay within the bytes
+// and give text that is UTF-8. That it reads a file on disk as it reads its
+// bytes in memory is the unit test
+// FuzzInputs.VersionResourcesReadTheSameFromDiskAsInMemory.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
+#include <string_view>
 
 #include "checker/version_resource.h"
 
 namespace {
-
-std::string file;
 
 void require(bool condition, const char* what) {
     if (!condition) {
@@ -47,27 +44,11 @@ bool isUtf8(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    file = "/tmp/flintcache-version-resource-fuzz-" + std::to_string(getpid()) + ".dll";
-    std::atexit([] { std::remove(file.c_str()); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const auto inMemory = checker::versionResourceIn(bytes);
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << bytes;
-        require(static_cast<bool>(out), "cannot write the file");
-    }
-    const auto onDisk = checker::versionResourceOf(file);
-    require(inMemory.has_value() == onDisk.has_value(), "the file reads otherwise than its bytes");
-    if (inMemory) {
-        require(inMemory->fileVersion == onDisk->fileVersion &&
-                    inMemory->originalFilename == onDisk->originalFilename,
-                "the file reads otherwise than its bytes");
-        require(isUtf8(inMemory->originalFilename), "the name is not UTF-8");
+    const auto resource =
+        checker::versionResourceIn(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (resource) {
+        require(isUtf8(resource->originalFilename), "the name is not UTF-8");
     }
     return 0;
 }

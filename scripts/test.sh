@@ -3,7 +3,7 @@
 #   windows   the shipped flintcache.asi end to end under wine, its tables
 #   linux     unit tests, the sandbox in both modes, the 10^6-pass soak
 #   sanitize  the unit tests and a shorter soak under ASan and UBSan
-#   fuzz      the settings reader under libFuzzer for about a minute
+#   fuzz      the four fuzzers, for about three minutes in all
 # The windows preset comes first: the linux tests compare against its DLL.
 set -euo pipefail
 cd "$(dirname "$0")/.."

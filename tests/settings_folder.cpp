@@ -38,4 +38,8 @@ platform::Overrides SettingsFolder::overrides() const {
     return overrides;
 }
 
+std::string SettingsFolder::settingsFile() const {
+    return folder_ + "/kvr.flintcache.ini";
+}
+
 }  // namespace flintcache_test

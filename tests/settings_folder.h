@@ -19,6 +19,9 @@ class SettingsFolder {
     // The executable-path hook; the other hooks are left alone.
     platform::Overrides overrides() const;
 
+    // The settings file's path.
+    std::string settingsFile() const;
+
   private:
     std::string folder_;
 };
