@@ -22,6 +22,27 @@ IniLine parseLine(const std::string& text, int number) {
     IniLine line;
     line.number = number;
     line.text = text;
+    // The library reads something only from a "[" with a "]" after it, or a
+    // name before an "=": every other line it passes over, as told below, so
+    // those need not be parsed at all (most of a file, often).
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        line.kind = IniLine::Kind::Blank;
+        return line;
+    }
+    const char lead = text[first];
+    if (lead == ';' || lead == '#') {
+        line.kind = IniLine::Kind::Comment;
+        return line;
+    }
+    if (lead == '[' && text.find(']', first) == std::string::npos) {
+        line.kind = IniLine::Kind::UnclosedSection;
+        return line;
+    }
+    if (lead != '[' && (lead == '=' || text.find('=', first) == std::string::npos)) {
+        line.kind = lead == '=' ? IniLine::Kind::NoName : IniLine::Kind::NoEquals;
+        return line;
+    }
     // The library skips a UTF-8 signature only at the start of the file,
     // where readSettingsText has taken it off: a line break in front keeps
     // one on any line, and changes nothing else.
@@ -89,9 +110,8 @@ std::vector<IniLine> parseLines(const std::string& bytes, int number, Context& c
         // blanks and line ends alike, so a "[" alone on its line takes its
         // name from the next line that is not blank, and that line is the
         // header's.
-        const std::string content = trimmed(lines.back().text);
         if (lines.back().kind != IniLine::Kind::UnclosedSection ||
-            !trimmed(content.substr(1)).empty()) {
+            !trimmed(trimmed(lines.back().text).substr(1)).empty()) {
             continue;
         }
         std::size_t next = i + 1;
