@@ -1,7 +1,8 @@
 // How flintcache reads a settings file, line by line and setting by setting,
-// for telling a player why a value is what it is. Every line is parsed by
-// the same INI library, set up the same way, as the plug-in's own reading;
-// the values come from readSetting itself.
+// for telling a player why a value is what it is. Every line the library
+// could take something from is parsed by the same INI library, set up the
+// same way, as the plug-in's own reading (the others, blank lines, comments
+// and the like, it passes over); the values come from readSetting itself.
 #pragma once
 
 #include <cstdint>
