@@ -20,7 +20,10 @@ bool standsForItsFolder(const fs::path& file) {
 Report checkInstall(const fs::path& given) {
     Report report;
     std::error_code error;
-    fs::path folder = given;
+    // A folder given with a trailing separator, as a shell completes it, is
+    // the folder itself: its parent is one level up, not the folder again.
+    fs::path folder =
+        given.has_filename() || !given.has_relative_path() ? given : given.parent_path();
     fs::path settingsFile;
     if (!fs::is_directory(given, error)) {
         folder = given.parent_path();

@@ -8,6 +8,7 @@
 #include "checker/system.h"
 #include "checker/text.h"
 #include "settings/default_file.h"
+#include "text/quoted.h"
 
 #ifndef FLINTCACHE_VERSION
 #error "FLINTCACHE_VERSION must name this release"
@@ -231,7 +232,7 @@ void checkPlugin(const fs::path& game, Section& section) {
         section.findings.push_back(
             {Level::Fix, kPlugin + " beside " + kGameExecutable +
                              " is not flintcache: its version resource names it " +
-                             info->originalFilename + ". Copy " + kPlugin +
+                             oneLine(info->originalFilename) + ". Copy " + kPlugin +
                              " from flintcache's zip there in its place."});
     } else if (beside) {
         const std::string version = info ? info->fileVersion : "";

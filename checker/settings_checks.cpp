@@ -31,7 +31,10 @@ std::string lineShown(const IniLine& line) {
 // over; a comment there is meant so.
 std::string afterBracket(const IniLine& line) {
     const std::size_t bracket = line.text.find(']');
-    if (line.kind != IniLine::Kind::Section || bracket == std::string::npos) {
+    // A header begun by a "[" alone ends on the line that holds its name.
+    const bool header =
+        line.kind == IniLine::Kind::Section || line.kind == IniLine::Kind::HeaderRest;
+    if (!header || bracket == std::string::npos) {
         return "";
     }
     const std::size_t start = line.text.find_first_not_of(" \t", bracket + 1);
@@ -158,16 +161,19 @@ std::string whyFallback(const SettingsInspection& inspection, const SettingExpla
                ", but flintcache reads " + spec.name + " only under " + sectionShown(spec.section) +
                ": move it there";
     }
+    std::string header;  // the section of the header last begun
     for (const IniLine& line : text.lines) {
+        if (line.kind == IniLine::Kind::Section) {
+            header = line.section;
+        }
         const std::string rest = afterBracket(line);
         const std::size_t equals = rest.find('=');
         if (equals != std::string::npos &&
             sameName(rest.substr(0, rest.find_last_not_of(" \t", equals - 1) + 1), spec.name)) {
             return "line " + std::to_string(line.number) + " sets it after the ] of " +
-                   sectionShown(line.section) +
+                   sectionShown(header) +
                    ", where flintcache passes over it. Put it on a line of its own" +
-                   (sameName(line.section, spec.section) ? ""
-                                                         : " under " + sectionShown(spec.section));
+                   (sameName(header, spec.section) ? "" : " under " + sectionShown(spec.section));
         }
     }
     if (!setting.sectionFound) {
@@ -179,8 +185,8 @@ std::string whyFallback(const SettingsInspection& inspection, const SettingExpla
 }
 
 // `fileRead`: flintcache reads the file at all.
-void describeSetting(const SettingsInspection& inspection, bool fileRead, std::size_t index,
-                     Section& section) {
+void describeSetting(const SettingsInspection& inspection, bool fileRead, bool pathFits,
+                     std::size_t index, Section& section) {
     const SettingSpec& spec = kSettingSpecs[index];
     const SettingExplained& setting = inspection.settings[index];
     // When the file as a whole is not read, the line about the file says why.
@@ -190,9 +196,12 @@ void describeSetting(const SettingsInspection& inspection, bool fileRead, std::s
         return;
     }
     if (!fileRead) {
-        section.findings.push_back({Level::Fix, withKeyName(spec, spec.builtIn) +
-                                                    ", the built-in value: flintcache does not "
-                                                    "read the settings file (see above)."});
+        // A UTF-16 file is read, and gives nothing; any other is not read.
+        section.findings.push_back(
+            {Level::Fix, withKeyName(spec, spec.builtIn) + ", the built-in value: " +
+                             (pathFits && inspection.state == State::Read
+                                  ? "a file saved as UTF-16 gives it no number (see above)."
+                                  : "flintcache does not read the settings file (see above).")});
         return;
     }
     const std::string value = withKeyName(spec, setting.read.value);
@@ -554,9 +563,8 @@ void describeText(const SettingsInspection& inspection, const char* fine, Sectio
     if (inspection.text.utf16) {
         section.findings.push_back(
             {Level::Fix,
-             "it is saved as UTF-16 (\"Unicode\"), which flintcache cannot read, so it gives no "
-             "setting a number. Save it again as ANSI or UTF-8 (Notepad: File, Save as, "
-             "Encoding)."});
+             "it is saved as UTF-16 (\"Unicode\"), in which flintcache finds no setting. Save "
+             "it again as ANSI or UTF-8 (Notepad: File, Save as, Encoding)."});
     } else if (inspection.text.nulLine > 0) {
         section.findings.push_back(
             {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
@@ -687,7 +695,7 @@ void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& 
     Section& values = report.section(heading);
     std::array<std::int32_t, kSettingSpecs.size()> used{};
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
-        describeSetting(inspection, fileRead, i, values);
+        describeSetting(inspection, fileRead, pathFits, i, values);
         used[i] = fileRead ? inspection.settings[i].read.value : kSettingSpecs[i].builtIn;
     }
     secondLook(used, values);

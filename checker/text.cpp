@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <system_error>
 
+#include "text/quoted.h"
+
 namespace checker {
 std::string shown(const std::filesystem::path& path) {
+    // A name on Linux may hold a line break or an escape sequence.
     const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
+    return oneLine({text.begin(), text.end()});
 }
 
 std::string listed(const std::vector<std::string>& items, const char* conjunction) {

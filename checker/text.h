@@ -8,7 +8,8 @@
 
 namespace checker {
 
-// A path as UTF-8, whatever the script of its names.
+// A path as UTF-8, whatever the script of its names, with control
+// characters written as escapes.
 std::string shown(const std::filesystem::path& path);
 
 // "a", "a and b", "a, b and c" (or another word for "and").

@@ -247,6 +247,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "the ] of [Keyboard], where flintcache passes over it. Put it on a line "
                         "of its own.",
                         "there is no DropKey1"},
+        SettingsMistake{"text_after_the_bracket_of_a_header_begun_alone",
+                        "[\nKeyboard] DropKey1 = 70\n",
+                        "FIX   DropKey1 = 164 (left Alt), the built-in value: line 2 sets it after "
+                        "the ] of [Keyboard], where flintcache passes over it. Put it on a line "
+                        "of its own.",
+                        "there is no DropKey1"},
+        SettingsMistake{"text_after_the_bracket_of_a_header_begun_alone_is_told",
+                        "[\nKeyboard] DropKey1 = 70\n",
+                        "FIX   line 2, \"Keyboard] DropKey1 = 70\": flintcache passes over what "
+                        "follows the ] on a section header's line (\"DropKey1 = 70\")."},
         SettingsMistake{
             "signature_inside_the_file",
             "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF[Keyboard]\nDropKey1 = 65\n",
@@ -292,9 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "them, or put a ; in front of each of those lines.",
                         "line 2"},
         SettingsMistake{"utf16", std::string("\xFF\xFE[\0S\0", 6), "FIX   it is saved as UTF-16"},
-        SettingsMistake{"utf16_values", std::string("\xFF\xFE[\0S\0", 6),
-                        "FIX   AmmoMin = 10, the built-in value: flintcache does not read the "
-                        "settings file (see above)."},
+        SettingsMistake{
+            "utf16_values", std::string("\xFF\xFE[\0S\0", 6),
+            "FIX   AmmoMin = 10, the built-in value: a file saved as UTF-16 gives it no "
+            "number (see above)."},
         SettingsMistake{"min_above_max",
                         "[Settings]\nAmmoMin = 40\nAmmoMax = 20\n[Keyboard]\nDropKey1 = "
                         "164\nDropKey2 = 88\n",
@@ -467,6 +478,15 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          "note  kvr.flintcache.~00, kvr.flintcache.~01, kvr.flintcache.~02, kvr.flintcache.~03, "
          "kvr.flintcache.~04, kvr.flintcache.~05, kvr.flintcache.~06, kvr.flintcache.~07, "
          "kvr.flintcache.~08 and kvr.flintcache.~09 are left over"},
+        {"a file name with a line break",
+         {{"kvr.flintcache.\nini", ""}},
+         {},
+         "FIX   kvr.flintcache.\\nini is not read"},
+        {"another program whose version resource holds an escape sequence",
+         {{"flintcache.asi", programNamed("other\x1B[31m.asi")}},
+         {},
+         "FIX   flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
+         "other\\x1B[31m.asi."},
         {"the zip's copy of the default file, edited",
          {{"flintcache-settings-example.ini", "[Settings]\r\nAmmoMin = 17\r\n"}},
          {},
@@ -583,16 +603,19 @@ TEST_F(CheckerTest, StartedInsideTheGameFolderLooksAtTheGameFolder) {
     const struct {
         std::string folder;  // where the zip was unpacked, and the checker started
         std::string move;
+        bool trailingSeparator = false;  // as a shell's completion gives a folder
     } cases[] = {
         {"flintcache-1.0.0", "one folder up"},
         {"mods/flintcache", "two folders up"},
+        {"mods/flintcache", "two folders up", true},
     };
     for (const auto& c : cases) {
         TearDown();
         SetUp();
         fs::create_directories(game / c.folder);
         fs::rename(game / "flintcache.asi", game / c.folder / "flintcache.asi");
-        const std::vector<std::string> said = lines(game / c.folder);
+        const std::vector<std::string> said =
+            lines(c.trailingSeparator ? game / c.folder / "" : game / c.folder);
         EXPECT_TRUE(saysLine(
             said, "ok    " + (game / c.folder).string() + " is a folder inside the game folder"));
         EXPECT_TRUE(saysLine(said, "FIX   flintcache.asi is in " + c.folder +
