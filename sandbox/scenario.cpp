@@ -413,6 +413,12 @@ void check(Scenario& s) {
         }
         placeCarried(catalogue, ped, path);
         for (const auto& [type, rounds] : ped.ammo) {
+            // Type 0 is a weapon without one: the world holds no rounds of it.
+            if (type == 0) {
+                throw ReadError{path + ".ammo",
+                                "ammunition type 0 is none: a weapon without an ammunition type "
+                                "has no rounds to give"};
+            }
             if (ammoTypes.count(type) == 0) {
                 throw ReadError{path + ".ammo",
                                 "no weapon fires ammunition type " + catalogue.ammoName(type)};

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "peds[0].model: expected a name of letters"},
         BadScenario{"ammo_nobody_fires", R"({"peds": [{"handle": 5, "ammo": {"AMMO_LASER": 3}}]})",
                     "peds[0].ammo: no weapon fires ammunition type"},
+        BadScenario{"ammo_of_no_type", R"({"peds": [{"handle": 5, "ammo": {"0x0": 5}}]})",
+                    "peds[0].ammo: ammunition type 0 is none"},
         BadScenario{"negative_rounds", R"({"peds": [{"handle": 5, "ammo": {"AMMO_RIFLE": -3}}]})",
                     "peds[0].ammo.AMMO_RIFLE: must be between 0"},
         BadScenario{"health_above_max", R"({"peds": [{"handle": 5, "health": 120}]})",

@@ -617,6 +617,11 @@ INSTANTIATE_TEST_SUITE_P(
         WrongFile{
             .name = "device_in_its_place",
             .make = [](const fs::path& settings) { fs::create_symlink("/dev/zero", settings); }},
+        // Opening a pipe for reading would wait for a writer: it does not open.
+        WrongFile{
+            .name = "pipe_in_its_place",
+            .make =
+                [](const fs::path& settings) { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }},
         WrongFile{.name = "unreadable",
                   .make =
                       [](const fs::path& settings) {
