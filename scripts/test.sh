@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite:
+# Builds every preset but bench and runs the whole test suite:
 #   windows   the shipped flintcache.asi end to end under wine, its tables
 #   linux     unit tests, the sandbox in both modes, the 10^6-pass soak
 #   sanitize  the unit tests and a shorter soak under ASan and UBSan
