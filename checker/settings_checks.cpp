@@ -113,13 +113,21 @@ std::string keyByName(const SettingSpec& spec, const std::string& value) {
 }
 
 // Why a setting has its fallback although the file is there.
-std::string whyFallback(const SettingsInspection& inspection, const SettingExplained& setting,
-                        const SettingSpec& spec) {
+struct Why {
+    std::string text;
+    // The file does not give the setting at all: flintcache takes the
+    // built-in value, as a player who leaves a setting out means, and as a
+    // file from before a new version's setting reads.
+    bool absent = false;
+};
+
+Why whyFallback(const SettingsInspection& inspection, const SettingExplained& setting,
+                const SettingSpec& spec) {
     const SettingsText& text = inspection.text;
     if (!setting.entries.empty() && setting.read.outside) {
         const IniLine& line = text.lines[setting.entries.back()];
-        return lineShown(line) + ", " +
-               filledIn(kindSpec(spec.kind).outsideText, kindBlanks(spec, setting.read.written));
+        return {lineShown(line) + ", " +
+                filledIn(kindSpec(spec.kind).outsideText, kindBlanks(spec, setting.read.written))};
     }
     if (!setting.entries.empty()) {
         const IniLine& line = text.lines[setting.entries.back()];
@@ -135,31 +143,31 @@ std::string whyFallback(const SettingsInspection& inspection, const SettingExpla
                    (earlier.size() == 1 ? "s " : " ") + spec.name +
                    " too, but the last line counts";
         }
-        return why;
+        return {why};
     }
     if (!setting.afterNul.empty()) {
-        return "line " + std::to_string(text.afterNul[setting.afterNul.front()].number) +
-               " sets it after the NUL byte on line " + std::to_string(text.nulLine) +
-               ", where flintcache stops reading: remove the NUL byte";
+        return {"line " + std::to_string(text.afterNul[setting.afterNul.front()].number) +
+                " sets it after the NUL byte on line " + std::to_string(text.nulLine) +
+                ", where flintcache stops reading: remove the NUL byte"};
     }
     if (!setting.elsewhere.empty()) {
         const IniLine& line = text.lines[setting.elsewhere.front()];
         if (line.brokenHeader > 0) {
-            return lineShown(line) + ", comes after the [ without ] on line " +
-                   std::to_string(line.brokenHeader) +
-                   ", and flintcache reads nothing from there up to the next section header: "
-                   "end line " +
-                   std::to_string(line.brokenHeader) + " with ]";
+            return {lineShown(line) + ", comes after the [ without ] on line " +
+                    std::to_string(line.brokenHeader) +
+                    ", and flintcache reads nothing from there up to the next section header: "
+                    "end line " +
+                    std::to_string(line.brokenHeader) + " with ]"};
         }
         if (!line.underSection) {
-            return lineShown(line) +
-                   ", is above the first section header, where flintcache reads "
-                   "nothing: move it under " +
-                   sectionShown(spec.section);
+            return {lineShown(line) +
+                    ", is above the first section header, where flintcache reads "
+                    "nothing: move it under " +
+                    sectionShown(spec.section)};
         }
-        return lineShown(line) + ", is under " + sectionShown(line.section) +
-               ", but flintcache reads " + spec.name + " only under " + sectionShown(spec.section) +
-               ": move it there";
+        return {lineShown(line) + ", is under " + sectionShown(line.section) +
+                ", but flintcache reads " + spec.name + " only under " +
+                sectionShown(spec.section) + ": move it there"};
     }
     std::string header;  // the section of the header last begun
     for (const IniLine& line : text.lines) {
@@ -170,18 +178,20 @@ std::string whyFallback(const SettingsInspection& inspection, const SettingExpla
         const std::size_t equals = rest.find('=');
         if (equals != std::string::npos &&
             sameName(rest.substr(0, rest.find_last_not_of(" \t", equals - 1) + 1), spec.name)) {
-            return "line " + std::to_string(line.number) + " sets it after the ] of " +
-                   sectionShown(header) +
-                   ", where flintcache passes over it. Put it on a line of its own" +
-                   (sameName(header, spec.section) ? "" : " under " + sectionShown(spec.section));
+            return {"line " + std::to_string(line.number) + " sets it after the ] of " +
+                    sectionShown(header) +
+                    ", where flintcache passes over it. Put it on a line of its own" +
+                    (sameName(header, spec.section) ? "" : " under " + sectionShown(spec.section))};
         }
     }
     if (!setting.sectionFound) {
-        return "the file has no " + sectionShown(spec.section) + " section: add one, with " +
-               spec.name + " under it";
+        return {"the file has no " + sectionShown(spec.section) + " section: add one, with " +
+                    spec.name + " under it",
+                true};
     }
-    return std::string("there is no ") + spec.name + " under " + sectionShown(spec.section) +
-           ": add it there";
+    return {std::string("there is no ") + spec.name + " under " + sectionShown(spec.section) +
+                ": add it there",
+            true};
 }
 
 // `fileRead`: flintcache reads the file at all.
@@ -206,8 +216,9 @@ void describeSetting(const SettingsInspection& inspection, bool fileRead, bool p
     }
     const std::string value = withKeyName(spec, setting.read.value);
     if (!setting.read.fromFile) {
-        section.findings.push_back({Level::Fix, value + ", the built-in value: " +
-                                                    whyFallback(inspection, setting, spec) + "."});
+        const Why why = whyFallback(inspection, setting, spec);
+        section.findings.push_back({why.absent ? Level::Note : Level::Fix,
+                                    value + ", the built-in value: " + why.text + "."});
         return;
     }
     const IniLine& line = inspection.text.lines[setting.entries.back()];

@@ -401,9 +401,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "and uses the built-in values below",
                    0},
         GivenInput{"an_empty_settings_file", L"\"{game}kvr.flintcache.ini\"",
-                   "  FIX   AmmoMin = 10, the built-in value: the file has no [Settings] section: "
+                   "  note  AmmoMin = 10, the built-in value: the file has no [Settings] section: "
                    "add one, with AmmoMin under it.",
-                   1, [](const GameFolder& game) { game.write(L"kvr.flintcache.ini", ""); }},
+                   0, [](const GameFolder& game) { game.write(L"kvr.flintcache.ini", ""); }},
         GivenInput{"a_settings_file_of_100_mb", L"\"{game}kvr.flintcache.ini\"",
                    "  ok    DropKey2 = 88 (X), from line 8 under [Keyboard]", 0,
                    [](const GameFolder& game) {

@@ -15,10 +15,12 @@ void HostTest::SetUp() {
     PedLedger.clear();
     WeaponList.clear();
     fillWeaponList();
-    AmmoMin = 10;
-    AmmoMax = 30;
-    DropKey1 = 164;
-    DropKey2 = 88;
+    // Every setting at its built-in value: a test that sets one leaves it
+    // set for the next.
+    const auto values = settingValues();
+    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
+        *values[i] = kSettingSpecs[i].builtIn;
+    }
     clockNanos = 10'000'000'000;
     keysDown.clear();
     keysAsked.clear();

@@ -201,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(
             "ok    it is there, and flintcache can read it, but it is empty: flintcache "
             "finds no setting in it"},
         SettingsMistake{"section_missing", "[Keyboard]\nDropKey1 = 65\n",
-                        "FIX   AmmoMin = 10, the built-in value: the file has no [Settings] "
+                        "note  AmmoMin = 10, the built-in value: the file has no [Settings] "
                         "section"},
         SettingsMistake{"key_missing", "[Settings]\nAmmoMin = 5\n",
-                        "FIX   AmmoMax = 30, the built-in value: there is no AmmoMax under "
+                        "note  AmmoMax = 30, the built-in value: there is no AmmoMax under "
                         "[Settings]"},
         SettingsMistake{"wrong_section", "[Settings]\nDropKey1 = 65\n",
                         "line 2, \"DropKey1 = 65\", is under [Settings], but flintcache reads "

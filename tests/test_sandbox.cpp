@@ -34,6 +34,15 @@ Scenario parsed(const std::string& text) {
     return scenario.value_or(Scenario{});
 }
 
+// The settings a scene may set, as its reader lists them: the table's.
+std::string settingNames() {
+    std::string names;
+    for (const SettingSpec& spec : kSettingSpecs) {
+        names += (names.empty() ? "" : ", ") + std::string(spec.name);
+    }
+    return names;
+}
+
 struct BadScenario {
     const char* name;
     std::string json;
@@ -127,8 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"peds": [{"handle": 5, "positio\n": [1, 2, 3]}]})",
                     "peds[0].positio\\n: unknown field"},
         BadScenario{"unknown_setting", R"({"settings": {"AmmoMinimum": 3}})",
-                    "settings.AmmoMinimum: unknown field (known: AmmoMin, AmmoMax, DropKey1, "
-                    "DropKey2)"},
+                    "settings.AmmoMinimum: unknown field (known: " + settingNames() + ")"},
         BadScenario{"setting_of_two_lines", R"({"settings": {"AmmoMin": "3\n[Keyboard]"}})",
                     "settings.AmmoMin: a setting is one line"},
         BadScenario{"speed_not_a_number",

@@ -815,4 +815,40 @@ INSTANTIATE_TEST_SUITE_P(
             .path = GamePath::Unknown}),
     [](const ::testing::TestParamInfo<Restart>& param) { return std::string(param.param.name); });
 
+// Each kind of setting, used by a row or not yet: a number outside its range
+// is used as written, or takes the fallback, as the kind says.
+TEST(SettingKinds, ANumberOutsideTheRangeIsUsedOrRefusedAsTheKindSays) {
+    constexpr std::int32_t kFallback = 777;
+    for (const SettingKindSpec& kind : kSettingKinds) {
+        const SettingSpec spec{.name = "Probe",
+                               .section = "Probe",
+                               .builtIn = kind.lowest,
+                               .kind = kind.kind,
+                               .fallback = Fallback::BuiltIn,
+                               .description = ""};
+        std::vector<std::pair<std::int64_t, bool>> cases = {{kind.lowest, true},
+                                                            {kind.highest, true}};
+        for (const std::int64_t outside :
+             {std::int64_t{kind.lowest} - 1, std::int64_t{kind.highest} + 1}) {
+            if (outside >= std::numeric_limits<std::int32_t>::min() &&
+                outside <= std::numeric_limits<std::int32_t>::max()) {
+                cases.emplace_back(outside, false);
+            }
+        }
+        for (const auto& [number, inside] : cases) {
+            const std::string text = "[Probe]\nProbe = " + std::to_string(number) + "\n";
+            IniDocument ini;
+            ini.LoadData(text.data(), text.size());
+            const SettingRead read = readSetting(ini, spec, kFallback);
+            const bool takesFallback = !inside && kind.outside == OutsideRange::TakesFallback;
+            EXPECT_EQ(read.value, takesFallback ? kFallback : number) << kind.what << " " << number;
+            EXPECT_EQ(read.fromFile, !takesFallback) << kind.what << " " << number;
+            EXPECT_EQ(read.outside, takesFallback) << kind.what << " " << number;
+            if (takesFallback) {
+                EXPECT_EQ(read.written, number) << kind.what;
+            }
+        }
+    }
+}
+
 }  // namespace
