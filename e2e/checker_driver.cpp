@@ -232,7 +232,7 @@ TEST(Checker, ReadsASettingsFileDraggedOntoIt) {
     const GameFolder game;
     game.write(L"kvr.flintcache.ini", "[Keyboard]\r\nDropKey1 = 65\r\n");
     const ProgramRun run = game.check(L"\"" + game.path() + L"kvr.flintcache.ini\"");
-    EXPECT_TRUE(says(run, "  ok    DropKey1 = 65 (A), from line 2 under [Keyboard]", 1));
+    EXPECT_TRUE(says(run, "  ok    DropKey1 = 65 (A), from line 2 under [Keyboard]", 0));
 }
 
 TEST(Checker, ALockedFileIsTold) {
