@@ -25,6 +25,12 @@
 namespace sandbox {
 namespace {
 
+#ifdef _WIN32
+using SystemError = DWORD;
+#else
+using SystemError = int;
+#endif
+
 // What can be wrong with a named file, whichever system said so.
 enum class Problem {
     Missing,        // reading: no such file
@@ -117,6 +123,41 @@ bool isDiskFull(int error) {
 #else
     return error == ENOSPC;
 #endif
+}
+
+// The line for a system's error, in that system's words.
+std::string failed(const FileOption& option, const std::string& path, SystemError error, Use use);
+
+// Reads an open file to its end, but never past the cap, whose size may
+// have grown since it was looked at. readChunk(buffer, room, got) gives the
+// system's error, or 0.
+template <typename ReadChunk>
+std::optional<std::string> readToTheCap(const FileOption& option, const std::string& path,
+                                        std::optional<Problem> problem, ReadChunk readChunk,
+                                        std::string& error) {
+    std::string bytes;
+    SystemError readError = 0;
+    char buffer[65536];
+    while (!problem && readError == 0) {
+        std::size_t got = 0;
+        readError = readChunk(buffer, sizeof buffer, got);
+        if (readError != 0 || got == 0) {
+            break;
+        }
+        bytes.append(buffer, got);
+        if (bytes.size() > kMostInputBytes) {
+            problem = Problem::TooLarge;
+        }
+    }
+    if (problem) {
+        error = message(option, path, *problem, Use::Reading);
+        return std::nullopt;
+    }
+    if (readError != 0) {
+        error = failed(option, path, readError, Use::Reading);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -233,40 +274,23 @@ std::optional<std::string> readInput(const FileOption& option, const std::string
         error = failed(option, path, errno, Use::Reading);
         return std::nullopt;
     }
-    std::string bytes;
-    std::optional<Problem> problem;
-    int readError = 0;
     if (::fstat(file, &status) != 0) {
-        readError = errno;
-    } else {
-        problem = wrongKind(status);
+        error = failed(option, path, errno, Use::Reading);
+        ::close(file);
+        return std::nullopt;
     }
-    char buffer[65536];
-    while (!problem && readError == 0) {
-        const ssize_t got = ::read(file, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            readError = errno;
-        } else if (got == 0) {
-            break;
-        } else {
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            if (bytes.size() > kMostInputBytes) {
-                problem = Problem::TooLarge;  // it grew since it was looked at
-            }
-        }
-    }
+    std::optional<std::string> bytes = readToTheCap(
+        option, path, wrongKind(status),
+        [file](char* buffer, std::size_t room, std::size_t& got) {
+            ssize_t read = 0;
+            do {
+                read = ::read(file, buffer, room);
+            } while (read < 0 && errno == EINTR);
+            got = read < 0 ? 0 : static_cast<std::size_t>(read);
+            return read < 0 ? errno : 0;
+        },
+        error);
     ::close(file);
-    if (problem) {
-        error = message(option, path, *problem, Use::Reading);
-        return std::nullopt;
-    }
-    if (readError != 0) {
-        error = failed(option, path, readError, Use::Reading);
-        return std::nullopt;
-    }
     return bytes;
 }
 
@@ -400,31 +424,16 @@ std::optional<std::string> readInput(const FileOption& option, const std::string
                static_cast<unsigned long long>(size.QuadPart) > kMostInputBytes) {
         problem = Problem::TooLarge;
     }
-    std::string bytes;
-    DWORD readError = 0;
-    char buffer[65536];
-    while (!problem && readError == 0) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-            readError = GetLastError();
-        } else if (got == 0) {
-            break;
-        } else {
-            bytes.append(buffer, got);
-            if (bytes.size() > kMostInputBytes) {
-                problem = Problem::TooLarge;
-            }
-        }
-    }
+    std::optional<std::string> bytes = readToTheCap(
+        option, path, problem,
+        [file](char* buffer, std::size_t room, std::size_t& got) -> DWORD {
+            DWORD read = 0;
+            const bool ok = ReadFile(file, buffer, static_cast<DWORD>(room), &read, nullptr) != 0;
+            got = ok ? read : 0;
+            return ok ? 0 : GetLastError();
+        },
+        error);
     CloseHandle(file);
-    if (problem) {
-        error = message(option, path, *problem, Use::Reading);
-        return std::nullopt;
-    }
-    if (readError != 0) {
-        error = failed(option, path, readError, Use::Reading);
-        return std::nullopt;
-    }
     return bytes;
 }
 
