@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 namespace testhost {
@@ -92,6 +94,36 @@ std::string rowArgument(const std::string& arg, const std::filesystem::path& wor
         text += "/x";
     }
     return text;
+}
+
+RowFolder::RowFolder(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("no work folder in " + fs::temp_directory_path().string());
+    }
+    path_ = pattern;
+    fs::permissions(path_, fs::perms::all);
+    fs::create_directories(path_ / "tmp");
+    fs::permissions(path_ / "tmp", fs::perms::all);
+}
+
+RowFolder::~RowFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::remove_all(path_, ignored);
+}
+
+void RowFolder::write(const std::filesystem::path& relative, const std::string& bytes) const {
+    const std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
 }
 
 }  // namespace testhost

@@ -29,4 +29,28 @@ WatchedRun runWatched(const std::string& program, const std::vector<std::string>
 // path longer than the system allows, in names no longer than it allows.
 std::string rowArgument(const std::string& arg, const std::filesystem::path& work);
 
+// "Wild West" in Russian: a name outside any Western code page.
+inline const std::string kNonAscii =
+    "\xD0\x94\xD0\xB8\xD0\xBA\xD0\xB8\xD0\xB9 \xD0\x97\xD0\xB0\xD0\xBF"
+    "\xD0\xB0\xD0\xB4";
+
+// A row's work folder under the system's temporary folder, with an empty
+// tmp/ in it for the program's TMPDIR, both open to nobody; removed whole,
+// folders made read-only included, when it goes.
+class RowFolder {
+  public:
+    explicit RowFolder(const std::string& prefix);
+    ~RowFolder();
+    RowFolder(const RowFolder&) = delete;
+    RowFolder& operator=(const RowFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string expand(const std::string& arg) const { return rowArgument(arg, path_); }
+    // Writes `bytes` to `relative`, making the folders on the way.
+    void write(const std::filesystem::path& relative, const std::string& bytes) const;
+
+  private:
+    std::filesystem::path path_;
+};
+
 }  // namespace testhost

@@ -4,10 +4,8 @@
 // private TMPDIR under a watchdog and leaves it empty, as the checker
 // writes nothing.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,60 +29,40 @@ void PrintTo(const CheckerInput& c, std::ostream* out) {
     *out << c.name;
 }
 
-// "Wild West" in Russian: a name outside any Western code page.
-const std::string kNonAscii =
-    "\xD0\x94\xD0\xB8\xD0\xBA\xD0\xB8\xD0\xB9 \xD0\x97\xD0\xB0\xD0\xBF"
-    "\xD0\xB0\xD0\xB4";
-
-void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testhost::kNonAscii;
 
 class CheckerInputTest : public ::testing::TestWithParam<CheckerInput> {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "flintcache-check-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        work_ = pattern;
-        fs::permissions(work_, fs::perms::all);  // nobody must reach what the rows name
-        fs::create_directories(work_ / "tmp");
-        fs::permissions(work_ / "tmp", fs::perms::all);
-        for (const fs::path& game : {work_ / "game", work_ / kNonAscii}) {
+        for (const fs::path& game : {fs::path("game"), fs::path(kNonAscii)}) {
             for (const char* file : {"RDR2.exe", "ScriptHookRDR2.dll", "dinput8.dll"}) {
-                write(game / file, "");
+                work_.write(game / file, "");
             }
         }
-        write(work_ / "game" / "empty" / "kvr.flintcache.ini", "");
-        write(work_ / "game" / "locked" / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
-        fs::permissions(work_ / "game" / "locked" / "kvr.flintcache.ini", fs::perms::none);
-        write(work_ / kNonAscii / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
+        work_.write("game/empty/kvr.flintcache.ini", "");
+        work_.write("game/locked/kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
+        fs::permissions(work_.path() / "game/locked/kvr.flintcache.ini", fs::perms::none);
+        work_.write(fs::path(kNonAscii) / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
         // 100 MB that take no room on the disk: NUL bytes, read and told.
-        write(work_ / "game" / "huge" / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
-        fs::resize_file(work_ / "game" / "huge" / "kvr.flintcache.ini", 100'000'000);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(work_, ignored);
+        work_.write("game/huge/kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
+        fs::resize_file(work_.path() / "game/huge/kvr.flintcache.ini", 100'000'000);
     }
 
-    std::string expand(const std::string& arg) const { return testhost::rowArgument(arg, work_); }
-
-    fs::path work_;
+    const testhost::RowFolder work_{"flintcache-check"};
 };
 
 TEST_P(CheckerInputTest, OneLineOrItsUsualReport) {
     const CheckerInput& c = GetParam();
     std::vector<std::string> args;
     for (const std::string& arg : c.args) {
-        args.push_back(expand(arg));
+        args.push_back(work_.expand(arg));
     }
-    const fs::path tmpdir = work_ / "tmp";
-    const testhost::WatchedRun ran =
-        testhost::runWatched(FLINTCACHE_CHECKER_PROGRAM, args, tmpdir.string(), c.asNobody, work_);
+    const fs::path tmpdir = work_.path() / "tmp";
+    const testhost::WatchedRun ran = testhost::runWatched(
+        FLINTCACHE_CHECKER_PROGRAM, args, tmpdir.string(), c.asNobody, work_.path());
     ASSERT_TRUE(ran.exitCode.has_value()) << "still running after a minute:\n" << ran.out;
     EXPECT_EQ(*ran.exitCode, c.exitCode) << ran.out << ran.err;
-    EXPECT_NE(ran.out.find(expand(c.says)), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find(work_.expand(c.says)), std::string::npos) << ran.out;
     if (c.exitCode == 2) {
         EXPECT_EQ(ran.out.rfind("error: ", 0), 0U) << ran.out;
         EXPECT_EQ(ran.out.find('\n'), ran.out.size() - 1) << "one line, not the usage:\n"

@@ -5,11 +5,8 @@
 // left empty.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -40,74 +37,50 @@ void PrintTo(const InputCase& c, std::ostream* out) {
 const std::string kStreet = R"({"name": "x", "peds": [{"handle": 2, "position": [5, 0, 0],
     "weapon": "WEAPON_REVOLVER_CATTLEMAN"}]})";
 const std::string kSettings = "[Settings]\r\nAmmoMin = 3\r\nAmmoMax = 4\r\n";
-// "Wild West" in Russian: a name outside any Western code page.
-const std::string kNonAscii =
-    "\xD0\x94\xD0\xB8\xD0\xBA\xD0\xB8\xD0\xB9 \xD0\x97\xD0\xB0\xD0\xBF"
-    "\xD0\xB0\xD0\xB4";
-
-void write(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testhost::kNonAscii;
 
 using Ran = testhost::WatchedRun;
-
-Ran runSandbox(const std::vector<std::string>& args, const std::string& tmpdir, bool asNobody,
-               const fs::path& work) {
-    return testhost::runWatched(FLINTCACHE_SANDBOX_PROGRAM, args, tmpdir, asNobody, work);
-}
 
 class SandboxInputTest : public ::testing::TestWithParam<InputCase> {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "flintcache-inputs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        work_ = pattern;
-        // nobody must reach what the rows name.
-        fs::permissions(work_, fs::perms::all);
-        fs::create_directories(work_ / "tmp");
-        fs::permissions(work_ / "tmp", fs::perms::all);
-        fs::create_directories(work_ / "folder");
-        fs::create_directories(work_ / "deep" / std::string(250, 'd'));
-        write(work_ / "street.json", kStreet);
-        write(work_ / "settings.ini", kSettings);
-        write(work_ / "empty.json", "");
-        write(work_ / "empty.ini", "");
-        write(work_ / kNonAscii / "street.json", kStreet);
-        write(work_ / kNonAscii / "kvr.flintcache.ini", kSettings);
+        fs::create_directories(work_.path() / "folder");
+        fs::create_directories(work_.path() / "deep" / std::string(250, 'd'));
+        work_.write("street.json", kStreet);
+        work_.write("settings.ini", kSettings);
+        work_.write("empty.json", "");
+        work_.write("empty.ini", "");
+        work_.write(fs::path(kNonAscii) / "street.json", kStreet);
+        work_.write(fs::path(kNonAscii) / "kvr.flintcache.ini", kSettings);
         for (const char* name : {"unreadable.json", "unreadable.ini"}) {
-            write(work_ / name, name[11] == 'j' ? kStreet : kSettings);
-            fs::permissions(work_ / name, fs::perms::none);
+            work_.write(name, name[11] == 'j' ? kStreet : kSettings);
+            fs::permissions(work_.path() / name, fs::perms::none);
         }
         // 100 MB that take no room on the disk.
         for (const char* name : {"huge.json", "huge.ini"}) {
-            write(work_ / name, "");
-            fs::resize_file(work_ / name, 100'000'000);
+            work_.write(name, "");
+            fs::resize_file(work_.path() / name, 100'000'000);
         }
-        fs::create_directories(work_ / "readonly");
-        fs::permissions(work_ / "readonly", fs::perms::owner_read | fs::perms::owner_exec |
-                                                fs::perms::group_read | fs::perms::group_exec |
-                                                fs::perms::others_read | fs::perms::others_exec);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(work_ / "readonly", fs::perms::all, ignored);
-        fs::remove_all(work_, ignored);
+        fs::create_directories(work_.path() / "readonly");
+        fs::permissions(work_.path() / "readonly",
+                        fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
     }
 
-    std::string expand(const std::string& arg) const { return testhost::rowArgument(arg, work_); }
-
-    fs::path work_;
+    const testhost::RowFolder work_{"flintcache-inputs"};
 };
 
 TEST_P(SandboxInputTest, OneLineNamesTheInputAndNothingIsLeftBehind) {
     const InputCase& c = GetParam();
     std::vector<std::string> args;
     for (const std::string& arg : c.args) {
-        args.push_back(expand(arg));
+        args.push_back(work_.expand(arg));
     }
-    const std::string tmpdir = !c.tmpdir.empty() ? expand(c.tmpdir) : (work_ / "tmp").string();
-    const Ran ran = runSandbox(args, tmpdir, c.asNobody, work_);
+    const std::string tmpdir =
+        !c.tmpdir.empty() ? work_.expand(c.tmpdir) : (work_.path() / "tmp").string();
+    const Ran ran =
+        testhost::runWatched(FLINTCACHE_SANDBOX_PROGRAM, args, tmpdir, c.asNobody, work_.path());
 
     ASSERT_TRUE(ran.exitCode.has_value()) << "still running after a minute:\n" << ran.err;
     EXPECT_EQ(*ran.exitCode, c.exitCode) << ran.err;
@@ -124,8 +97,8 @@ TEST_P(SandboxInputTest, OneLineNamesTheInputAndNothingIsLeftBehind) {
         EXPECT_EQ(ran.out, "") << "no report for a run refused";
     }
     for (const std::string& said : c.says) {
-        EXPECT_NE(ran.err.find(expand(said)), std::string::npos)
-            << "the line does not name " << expand(said) << ":\n"
+        EXPECT_NE(ran.err.find(work_.expand(said)), std::string::npos)
+            << "the line does not name " << work_.expand(said) << ":\n"
             << ran.err;
     }
     std::error_code missing;
