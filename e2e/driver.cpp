@@ -20,6 +20,7 @@
 #include "host/natives.h"
 #include "platform/platform.h"
 #include "settings/settings_table.h"
+#include "testhost/notepad_unicode.h"
 #include "testhost/plugin_session.h"
 #include "testhost/recording_host.h"
 #include "testhost/scripted_game.h"
@@ -125,15 +126,29 @@ void writeSettings(const std::string& bytes) {
     ASSERT_TRUE(testhost::writeFileBytes(e2e::settingsPath(), bytes));
 }
 
-// The same text as Notepad saves it as "Unicode".
-std::string utf16(const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
+// The settings file held open without sharing, as another program may hold
+// it, when a row asks for that; let go by release() or at the end.
+class HeldFile {
+  public:
+    explicit HeldFile(bool held)
+        : handle_(held ? CreateFileW(e2e::settingsPath().c_str(), GENERIC_READ, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                       : nullptr) {}
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool failed() const { return handle_ == INVALID_HANDLE_VALUE; }
+    void release() {
+        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+        handle_ = nullptr;
     }
-    return bytes;
-}
+
+  private:
+    HANDLE handle_;
+};
 
 const WrongFile kWrongFiles[] = {
     {.name = "locked", .make = [] { writeSettings(kOtherRange); }, .locked = true},
@@ -145,7 +160,7 @@ const WrongFile kWrongFiles[] = {
                  testhost::writeFileBytes(e2e::settingsPath() + L"\\notes.txt", kOtherRange));
          }},
     {.name = "empty", .make = [] { writeSettings(""); }},
-    {.name = "utf16", .make = [] { writeSettings(utf16(kOtherRange)); }},
+    {.name = "utf16", .make = [] { writeSettings(testhost::notepadUnicode(kOtherRange)); }},
     // The last line of 100 MiB counts: the whole file is read.
     {.name = "hundred_megabytes",
      .make =
@@ -186,14 +201,10 @@ const WrongFile kWrongFiles[] = {
 void playRow(const WrongFile& row) {
     ASSERT_NO_FATAL_FAILURE(row.make());
     const std::map<std::wstring, std::string> before = e2e::folderContents();
-    HANDLE lock = row.locked ? CreateFileW(e2e::settingsPath().c_str(), GENERIC_READ, 0, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
-                             : nullptr;
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    HeldFile lock(row.locked);
+    ASSERT_FALSE(lock.failed());
     EXPECT_EQ(supplyRangeOfOneStart(), row.range);
-    if (lock != nullptr) {
-        CloseHandle(lock);
-    }
+    lock.release();
     std::map<std::wstring, std::string> expected = before;
     if (row.writesDefaultFile) {
         expected[L"kvr.flintcache.ini"] = e2e::describeFile(e2e::expectedDefaultSettings());
@@ -268,7 +279,9 @@ const Restart kRestarts[] = {
      .make = [] { writeSettings("[Settings]\r\n[Keyboard]\r\n"); },
      .takes = Takes::Fallbacks},
     {.name = "empty", .make = [] { writeSettings(""); }, .takes = Takes::Fallbacks},
-    {.name = "utf16", .make = [] { writeSettings(utf16(kSecondFile)); }, .takes = Takes::Fallbacks},
+    {.name = "utf16",
+     .make = [] { writeSettings(testhost::notepadUnicode(kSecondFile)); },
+     .takes = Takes::Fallbacks},
     {.name = "folder_in_its_place",
      .make =
          [] {
@@ -315,10 +328,8 @@ void playRestart(const Restart& row) {
 
     ASSERT_NO_FATAL_FAILURE(row.make());
     const std::map<std::wstring, std::string> before = e2e::folderContents();
-    HANDLE lock = row.locked ? CreateFileW(e2e::settingsPath().c_str(), GENERIC_READ, 0, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
-                             : nullptr;
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    HeldFile lock(row.locked);
+    ASSERT_FALSE(lock.failed());
     // A ped the first start did not meet, so that its supply is drawn.
     scene.game.armPed(101, 0x12345678);
     scene.game.setItems(1, {101});
@@ -330,9 +341,7 @@ void playRestart(const Restart& row) {
     const std::vector<Call> draws = scene.host.callsOf(GET_RANDOM_INT_IN_RANGE);
     scene.unload();
     DeleteFiber(restarted);
-    if (lock != nullptr) {
-        CloseHandle(lock);
-    }
+    lock.release();
     EXPECT_EQ(draws, (std::vector<Call>{{GET_RANDOM_INT_IN_RANGE, boundsAfter(row.takes)}}));
     std::map<std::wstring, std::string> expected = before;
     if (row.writesDefaultFile) {

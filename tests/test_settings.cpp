@@ -15,6 +15,7 @@
 #include "peds/weapon_list.h"
 #include "platform/posix_overrides.h"
 #include "settings/settings.h"
+#include "testhost/notepad_unicode.h"
 #include "testhost/recording_host.h"
 #include "testhost/scripted_game.h"
 
@@ -451,16 +452,6 @@ std::string sectionsOnly() {
     return text;
 }
 
-// The same text as Notepad saves it as "Unicode".
-std::string utf16(const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 // The shipped default file with these values in place of the built-in ones.
 std::string defaultFileWith(const SettingValues& values, std::string& wrong) {
     std::string text = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
@@ -634,7 +625,7 @@ INSTANTIATE_TEST_SUITE_P(
         WrongFile{.name = "utf16",
                   .make =
                       [](const fs::path& settings) {
-                          writeBytes(settings, utf16(settingsText(kOther)));
+                          writeBytes(settings, testhost::notepadUnicode(settingsText(kOther)));
                       }},
         // The last line of 100 MiB counts: the whole file is read.
         WrongFile{.name = "hundred_megabytes",
@@ -783,7 +774,7 @@ INSTANTIATE_TEST_SUITE_P(
         Restart{.name = "utf16",
                 .make =
                     [](const fs::path& settings) {
-                        writeBytes(settings, utf16(settingsText(kSecond)));
+                        writeBytes(settings, testhost::notepadUnicode(settingsText(kSecond)));
                     },
                 .takes = Takes::Fallbacks},
         Restart{.name = "folder_in_its_place",
