@@ -17,7 +17,6 @@
 #include "checker/report.h"
 #include "checker/system.h"
 #include "checker/text.h"
-#include "text/quoted.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ int run(const std::vector<fs::path>& args) {
     }
     std::error_code error;
     const fs::path given = args.empty() ? checker::programFolder() : fs::absolute(args[0], error);
-    const std::string named = oneLine(checker::shown(args.empty() ? given : args[0]));
+    const std::string named = checker::shown(args.empty() ? given : args[0]);
     if (error) {
         return usageError(named + " is no folder or file");
     }

@@ -323,11 +323,6 @@ std::string didYouMean(const std::string& typed, const std::vector<std::string>&
     return " Did you mean " + options + "?";
 }
 
-bool isSettingName(const std::string& key) {
-    return std::any_of(kSettingSpecs.begin(), kSettingSpecs.end(),
-                       [&key](const SettingSpec& spec) { return sameName(key, spec.name); });
-}
-
 // The setting of that name, in any section: its index in the table.
 std::size_t settingIndex(const std::string& key) {
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
@@ -336,6 +331,10 @@ std::size_t settingIndex(const std::string& key) {
         }
     }
     return kSettingSpecs.size();
+}
+
+bool isSettingName(const std::string& key) {
+    return settingIndex(key) < kSettingSpecs.size();
 }
 
 // A setting's name in a section where flintcache does not read it, or above
