@@ -37,13 +37,11 @@ void require(bool condition, const char* what, const char* name = "") {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    const auto values = settingValues();
-    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
-        *values[i] = kSettingSpecs[i].builtIn;
-    }
+    holdSettings(builtInValues());
     IniDocument ini;
     ini.LoadData(bytes.data(), bytes.size());
     applySettings(ini);
+    const SettingValues values = heldSettings();
 
     const checker::SettingsInspection inspection = checker::inspectSettingsText(std::move(bytes));
     require(inspection.state == checker::SettingsInspection::State::Read, "not read");
@@ -51,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         const SettingSpec& spec = kSettingSpecs[i];
         const SettingExplained& setting = inspection.settings[i];
-        require(setting.read.value == *values[i], "the checker's value is not the plug-in's",
+        require(setting.read.value == values[i], "the checker's value is not the plug-in's",
                 spec.name);
         const char* libraryValue = ini.GetValue(spec.section, spec.name, nullptr);
         require(setting.entries.empty() == (libraryValue == nullptr),

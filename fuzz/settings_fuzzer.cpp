@@ -79,17 +79,15 @@ bool stated(std::string_view contents, const char* name, std::int32_t value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto values = settingValues();
-    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
-        *values[i] = kSettingSpecs[i].builtIn;
-    }
+    holdSettings(builtInValues());
     IniDocument ini;
     ini.LoadData(bytes.data(), bytes.size());
     applySettings(ini);
+    const SettingValues read = heldSettings();
 
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         const SettingSpec& spec = kSettingSpecs[i];
-        const std::int32_t actual = *values[i];
+        const std::int32_t actual = read[i];
         if (actual != fallbackOf(spec, spec.builtIn) && !stated(bytes, spec.name, actual)) {
             std::fprintf(stderr, "%s = %d is neither its fallback %d nor a value the file states\n",
                          spec.name, actual, fallbackOf(spec, spec.builtIn));

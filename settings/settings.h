@@ -22,6 +22,24 @@ inline std::array<std::int32_t*, kSettingSpecs.size()> settingValues() {
 #undef FLINTCACHE_SETTING_ADDRESS
 }
 
+// The values in force, in the order of kSettingSpecs.
+inline SettingValues heldSettings() {
+    SettingValues held{};
+    const auto values = settingValues();
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        held[i] = *values[i];
+    }
+    return held;
+}
+
+// Puts these values in force; builtInValues() gives them as at load.
+inline void holdSettings(const SettingValues& held) {
+    const auto values = settingValues();
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        *values[i] = held[i];
+    }
+}
+
 // Reads the settings file, or writes the default one when there is none.
 // Runs once, before the frame loop; reports nothing.
 void loadSettings();

@@ -17,10 +17,7 @@ void HostTest::SetUp() {
     fillWeaponList();
     // Every setting at its built-in value: a test that sets one leaves it
     // set for the next.
-    const auto values = settingValues();
-    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
-        *values[i] = kSettingSpecs[i].builtIn;
-    }
+    holdSettings(builtInValues());
     clockNanos = 10'000'000'000;
     keysDown.clear();
     keysAsked.clear();

@@ -50,30 +50,13 @@ std::vector<fs::path> filesIn(std::initializer_list<fs::path> folders) {
     return files;
 }
 
-using Values = std::array<std::int32_t, kSettingSpecs.size()>;
-
-// The values as at the game's start, when the file is read.
-void resetValues() {
-    const auto values = settingValues();
-    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
-        *values[i] = kSettingSpecs[i].builtIn;
-    }
-}
-
-Values currentValues() {
-    Values current{};
-    const auto values = settingValues();
-    std::transform(values.begin(), values.end(), current.begin(), [](auto* v) { return *v; });
-    return current;
-}
-
 // The fuzzers' reading: the library's LoadData on the bytes LoadFile reads.
-Values valuesInMemory(const std::string& bytes) {
-    resetValues();
+SettingValues valuesInMemory(const std::string& bytes) {
+    holdSettings(builtInValues());
     IniDocument ini;
     ini.LoadData(bytes.data(), bytes.size());
     applySettings(ini);
-    return currentValues();
+    return heldSettings();
 }
 
 TEST(FuzzInputs, SettingsReadTheSameFromDiskAndLeaveTheFileAlone) {
@@ -85,15 +68,15 @@ TEST(FuzzInputs, SettingsReadTheSameFromDiskAndLeaveTheFileAlone) {
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.string());
         const std::string bytes = bytesOf(path);
-        const Values inMemory = valuesInMemory(bytes);
+        const SettingValues inMemory = valuesInMemory(bytes);
         const checker::SettingsInspection inspected = checker::inspectSettingsText(bytes);
 
         const flintcache_test::SettingsFolder folder(bytes);
         platform::setOverrides(folder.overrides());
-        resetValues();
+        holdSettings(builtInValues());  // as at the game's start
         loadSettings();
         platform::setOverrides({});
-        EXPECT_EQ(currentValues(), inMemory) << "loadSettings reads the file otherwise";
+        EXPECT_EQ(heldSettings(), inMemory) << "loadSettings reads the file otherwise";
         EXPECT_EQ(bytesOf(folder.settingsFile()), bytes) << "loadSettings changed the file";
 
         const checker::SettingsInspection onDisk = checker::inspectSettings(folder.settingsFile());

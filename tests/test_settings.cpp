@@ -397,20 +397,6 @@ std::string loadSettingsAs(bool asNobody) {
     return setresuid(0, 0, 0) == 0 ? "" : "cannot become root again\n";
 }
 
-SettingValues heldValues() {
-    SettingValues values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = *settingValues()[i];
-    }
-    return values;
-}
-
-void hold(const SettingValues& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        *settingValues()[i] = values[i];
-    }
-}
-
 // Whether no setting has the same value in both.
 constexpr bool differEverywhere(const SettingValues& a, const SettingValues& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -580,9 +566,9 @@ TEST_P(WrongSettingsFileTest, NoCrashNoHangNoChangeAndTheValuesTheReadmeSays) {
     }
     const Tree before = treeOf(dir);
     runInChild([&] {
-        hold(builtInValues());  // the game has just started
+        holdSettings(builtInValues());  // the game has just started
         std::string wrong = loadSettingsAs(row.asNobody);
-        wrong += compareValues(heldValues(), row.values);
+        wrong += compareValues(heldSettings(), row.values);
         Tree expected = before;
         if (row.writesDefaultFile) {
             expected[(game / "kvr.flintcache.ini").lexically_relative(dir).string()] =
@@ -728,7 +714,7 @@ TEST_P(ScriptRestartTest, EachSettingTakesWhatTheReadmeSays) {
     runInChild([&] {
         writeBytes(file, settingsText(kFirst));
         loadSettings();
-        std::string wrong = compareValues(heldValues(), kFirst);
+        std::string wrong = compareValues(heldSettings(), kFirst);
         if (!wrong.empty()) {
             return "the first start:\n" + wrong;
         }
@@ -745,7 +731,7 @@ TEST_P(ScriptRestartTest, EachSettingTakesWhatTheReadmeSays) {
         }
         const Tree before = treeOf(dir);
         wrong += loadSettingsAs(row.asNobody);
-        wrong += compareValues(heldValues(), afterRestart(row.takes));
+        wrong += compareValues(heldSettings(), afterRestart(row.takes));
         Tree expected = before;
         if (row.writesDefaultFile) {
             expected["kvr.flintcache.ini"] = fileText(defaultFileWith(kFirst, wrong));
