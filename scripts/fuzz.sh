@@ -2,8 +2,8 @@
 # Fuzzes every target in turn, longer than the test command does, and keeps
 # what it learns:
 #   scripts/fuzz.sh [--build-dir DIR] [--target NAME]... [MINUTES]
-#       builds the fuzz preset, runs each target (or those named: settings,
-#       settings_differential, version_resource, scenario) for MINUTES (default 10)
+#       builds the fuzz preset, runs each target fuzz/CMakeLists.txt declares
+#       (or those named with --target) for MINUTES (default 10)
 #       from its corpus and its regressions, prints each one's executions and
 #       executions a second, and merges into the target's corpus folder
 #       under fuzz/ the fewest new inputs that reach code none there reaches.
@@ -67,45 +67,45 @@ fi
 build=$(realpath -m "$build")
 cd "$repo"
 
-targets=(settings settings_differential version_resource scenario)
-for name in "${chosen[@]}"; do
-    [[ " ${targets[*]} " == *" $name "* ]] || die "no target $name: there are ${targets[*]}"
-done
-((${#chosen[@]} == 0)) || targets=("${chosen[@]}")
-
-# The folder libFuzzer may write into: fuzz-owned, never a folder of shipped
-# files such as sandbox/scenarios.
-corpusOf() {
-    case $1 in
-        settings | settings_differential) echo fuzz/corpus ;;
-        version_resource) echo fuzz/version_resource_corpus ;;
-        scenario) echo fuzz/scenario_corpus ;;
-    esac
+# The targets and their folders, as fuzz/CMakeLists.txt declares them: the
+# corpus is the repository's seed folder, the one folder libFuzzer may write
+# into (never a folder of shipped files such as sandbox/scenarios).
+declare -A corpusOf regressionsOf seedFilesOf readsOf optionsOf
+targets=()
+givenOrNone() {
+    [[ $1 == - ]] || echo "$1"
 }
-regressionsOf() {
-    case $1 in
-        settings | settings_differential) echo fuzz/regressions ;;
-        version_resource) echo fuzz/version_resource_regressions ;;
-        scenario) echo fuzz/scenario_regressions ;;
-    esac
+readTargets() {
+    local name seeds regressions seedFiles reads options
+    while IFS=$'\t' read -r name seeds regressions seedFiles reads options; do
+        targets+=("$name")
+        corpusOf[$name]=$seeds
+        regressionsOf[$name]=$(givenOrNone "$regressions")
+        seedFilesOf[$name]=$(givenOrNone "$seedFiles")
+        readsOf[$name]=$(givenOrNone "$reads")
+        optionsOf[$name]=$(givenOrNone "$options")
+    done <"$1"
+    ((${#targets[@]} > 0)) || die "$1 names no fuzz target"
+    for name in "${chosen[@]}"; do
+        [[ " ${targets[*]} " == *" $name "* ]] || die "no target $name: there are ${targets[*]}"
+    done
+    ((${#chosen[@]} == 0)) || targets=("${chosen[@]}")
 }
-# Seeds that are read and never written: the default settings file (copied
-# into `folder`, as libFuzzer reads folders only) and the shipped scenes.
+# Seeds that are read and never written, as one folder (libFuzzer reads
+# folders only), or nothing.
 readOnlySeeds() {
-    local target=$1 folder=$2
-    case $target in
-        settings | settings_differential)
-            mkdir -p "$folder"
-            cp packaging/kvr.flintcache.ini "$folder/default_settings.ini"
-            echo "$folder"
-            ;;
-        scenario) echo sandbox/scenarios ;;
-    esac
-}
-optionsOf() {
-    case $1 in
-        scenario) echo "-dict=fuzz/scenario.dict" ;;
-    esac
+    local target=$1 folder=$2 list item
+    [[ -n ${seedFilesOf[$target]}${readsOf[$target]} ]] || return 0
+    mkdir -p "$folder"
+    IFS='|' read -r -a list <<<"${seedFilesOf[$target]}"
+    for item in "${list[@]}"; do
+        cp "$item" "$folder/"
+    done
+    IFS='|' read -r -a list <<<"${readsOf[$target]}"
+    for item in "${list[@]}"; do
+        cp "$item"/* "$folder/"
+    done
+    echo "$folder"
 }
 
 # "executions per-second" from a libFuzzer log with -print_final_stats=1.
@@ -127,6 +127,7 @@ nanos() {
 
 echo "=== building the fuzz preset in $build"
 cmake --preset fuzz -B "$build" >/dev/null || die "cmake could not configure $build"
+readTargets "$build/fuzz/targets.tsv"
 cmake --build "$build" -j2 || die "the fuzzers do not build"
 for target in "${targets[@]}"; do
     [[ -x $build/fuzz/${target}_fuzzer ]] || die "$build/fuzz/${target}_fuzzer was not built"
@@ -144,10 +145,10 @@ if [[ -n $baseline ]]; then
     for target in "${targets[@]}"; do
         seeds=$work/$target/seeds
         mkdir -p "$seeds"
-        cp "$(corpusOf "$target")"/* "$seeds/"
+        cp "${corpusOf[$target]}"/* "$seeds/"
         extra=$(readOnlySeeds "$target" "$work/$target/extra")
         [[ -z $extra ]] || cp "$extra"/* "$seeds/"
-        read -r -a options <<<"$(optionsOf "$target")"
+        IFS='|' read -r -a options <<<"${optionsOf[$target]}"
         for side in old new; do
             binary=$baseline/${target}_fuzzer
             [[ $side == old ]] || binary=$build/fuzz/${target}_fuzzer
@@ -187,14 +188,14 @@ mkdir -p "$findings"
 found=0
 summary=()
 for target in "${targets[@]}"; do
-    corpus=$(corpusOf "$target")
-    regressions=$(regressionsOf "$target")
+    corpus=${corpusOf[$target]}
+    regressions=${regressionsOf[$target]}
     mkdir -p "$work/$target/new"
     inputs=("$work/$target/new" "$corpus")
     extra=$(readOnlySeeds "$target" "$work/$target/extra")
     [[ -z $extra ]] || inputs+=("$extra")
-    [[ ! -d $regressions ]] || inputs+=("$regressions")
-    read -r -a options <<<"$(optionsOf "$target")"
+    [[ -z $regressions || ! -d $regressions ]] || inputs+=("$regressions")
+    IFS='|' read -r -a options <<<"${optionsOf[$target]}"
     log=$work/$target.log
     echo "=== $target: $seconds s from ${inputs[*]:1}"
     start=$(nanos)
