@@ -5,13 +5,8 @@
 # temporary folder of the prefix as it was.
 # Usage: cmake -DSANDBOX=... -DWINDOWS_BUILD=... -DRUNNER=.../wine-run.sh -DWORK=...
 #        -P CheckSandboxInputsUnderWine.cmake
-foreach(file sandbox.exe flintcache.asi ScriptHookRDR2.dll)
-    if(NOT EXISTS ${WINDOWS_BUILD}/${file})
-        message(FATAL_ERROR "${WINDOWS_BUILD}/${file} is missing, so sandbox.exe cannot be "
-            "run under wine: build the windows preset first "
-            "(cmake --preset windows && cmake --build --preset windows)")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/RequireWindowsBuild.cmake)
+flintcache_require_windows_build(${WINDOWS_BUILD} "so sandbox.exe cannot be run under wine")
 set(prefix ${WINDOWS_BUILD}/wineprefix)
 file(REMOVE_RECURSE ${WORK})
 set(tmpdir ${WORK}/tmp)

@@ -3,13 +3,9 @@
 # Usage: cmake -DSANDBOX=... -DSCENARIO=... -DFRAMES=... -DWINDOWS_BUILD=... -DWORK=...
 #        [-DSETTINGS=file] [-DRUN_IN=folder] [-DPLOT=ON] -P CompareSandboxModes.cmake
 # SETTINGS is given as it stands, relative to RUN_IN when that is set.
-foreach(file sandbox.exe flintcache.asi ScriptHookRDR2.dll)
-    if(NOT EXISTS ${WINDOWS_BUILD}/${file})
-        message(FATAL_ERROR "${WINDOWS_BUILD}/${file} is missing, so the real DLL cannot be "
-            "compared with the native build: build the windows preset first "
-            "(cmake --preset windows && cmake --build --preset windows)")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/RequireWindowsBuild.cmake)
+flintcache_require_windows_build(${WINDOWS_BUILD}
+                                 "so the real DLL cannot be compared with the native build")
 file(MAKE_DIRECTORY ${WORK})
 set(common --frames ${FRAMES} --seed 5)
 if(SCENARIO)
