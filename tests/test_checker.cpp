@@ -26,20 +26,17 @@
 #include "checker/zip_files.h"
 #include "settings/settings_explained.h"
 #include "tests/pe_file.h"
+#include "tests/text_files.h"
 #include "text/quoted.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using flintcache_test::readBytes;
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Every file and folder below `folder` with its bytes (folders: "<folder>").

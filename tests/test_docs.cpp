@@ -17,34 +17,16 @@
 #include "platform/posix_overrides.h"
 #include "settings/settings.h"
 #include "tests/settings_folder.h"
+#include "tests/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Text with every run of blanks and line breaks as one space, as it reads.
-std::string singleSpaced(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\n' || c == '\r';
-        if (!blank) {
-            out += c;
-        } else if (!out.empty() && out.back() != ' ') {
-            out += ' ';
-        }
-    }
-    return out;
-}
+using flintcache_test::readBytes;
+using flintcache_test::singleSpaced;
 
 TEST(Docs, ReadmeListsTheListedWeaponsByName) {
-    const std::string readme = fileText(FLINTCACHE_README);
+    const std::string readme = readBytes(FLINTCACHE_README);
     ASSERT_FALSE(readme.empty());
     for (const ListedWeapon& weapon : kListedWeapons) {
         if (weapon.name.empty()) {
@@ -59,10 +41,10 @@ TEST(Docs, ReadmeListsTheListedWeaponsByName) {
 // The player's README.txt is made from these fragments; README.md must carry
 // each word for word, so that the two readmes say the same.
 TEST(Docs, BothReadmesCarryTheSameRules) {
-    const std::string readme = fileText(FLINTCACHE_README);
-    const std::string template_ = fileText(FLINTCACHE_PACKAGING "/README.txt.in");
+    const std::string readme = readBytes(FLINTCACHE_README);
+    const std::string template_ = readBytes(FLINTCACHE_PACKAGING "/README.txt.in");
     for (const char* fragment : {"rules.md", "settings.md", "troubleshooting.md", "checker.md"}) {
-        const std::string text = fileText(fs::path(FLINTCACHE_PACKAGING) / fragment);
+        const std::string text = readBytes(fs::path(FLINTCACHE_PACKAGING) / fragment);
         ASSERT_FALSE(text.empty()) << fragment;
         EXPECT_NE(readme.find(text), std::string::npos)
             << "README.md does not carry packaging/" << fragment << " word for word";
@@ -76,7 +58,7 @@ TEST(Docs, BothReadmesCarryTheSameRules) {
 // The rules name what the community has named: the attach points the drops
 // reach and the config flag flintcache sets.
 TEST(Docs, RulesNameAttachPointsAndTheFlagAsTheCommunityDoes) {
-    const std::string rules = singleSpaced(fileText(FLINTCACHE_PACKAGING "/rules.md"));
+    const std::string rules = singleSpaced(readBytes(FLINTCACHE_PACKAGING "/rules.md"));
     for (std::int32_t point = 0; point < kAttachPointCount; ++point) {
         const facts::AttachPoint* known = facts::attachPoint(point);
         ASSERT_NE(known, nullptr) << point;
@@ -97,7 +79,7 @@ TEST(Docs, RulesNameAttachPointsAndTheFlagAsTheCommunityDoes) {
 // The players' table of the zip's files is the zip's own list, row by row:
 // each name and what it is, in the zip's order.
 TEST(Docs, ReadmeListsTheZipsFilesAsTheirTableDoes) {
-    const std::string readme = fileText(FLINTCACHE_README);
+    const std::string readme = readBytes(FLINTCACHE_README);
     std::string table = "| File | What |\n|---|---|\n";
     for (const checker::ZipFile& file : checker::kZipFiles) {
         table += "| `" + std::string(file.name) + "` | " + std::string(file.what) + " |\n";
@@ -110,9 +92,9 @@ TEST(Docs, ReadmeListsTheZipsFilesAsTheirTableDoes) {
 // them. Each setting has its line there, and each line, read by the
 // plug-in, gives the value it states.
 TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
-    EXPECT_NE(fileText(FLINTCACHE_PACKAGING "/README.txt.in").find("\n@DEFAULT_SETTINGS_LINES@\n"),
+    EXPECT_NE(readBytes(FLINTCACHE_PACKAGING "/README.txt.in").find("\n@DEFAULT_SETTINGS_LINES@\n"),
               std::string::npos);
-    const std::string defaultFile = fileText(FLINTCACHE_DEFAULT_SETTINGS);
+    const std::string defaultFile = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
     const std::size_t list = defaultFile.find("\r\n;");
     ASSERT_NE(list, std::string::npos) << "the default file has no list of key codes";
     const std::string file = defaultFile.substr(0, list + 2);
@@ -144,8 +126,8 @@ TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
 // A setting is something a player does: the rules say what it changes, and
 // the changelog when it came.
 TEST(Docs, TheRulesAndTheChangelogNameEverySetting) {
-    const std::string rules = fileText(FLINTCACHE_PACKAGING "/rules.md");
-    const std::string changelog = fileText(FLINTCACHE_SOURCE "/CHANGELOG.md");
+    const std::string rules = readBytes(FLINTCACHE_PACKAGING "/rules.md");
+    const std::string changelog = readBytes(FLINTCACHE_SOURCE "/CHANGELOG.md");
     ASSERT_FALSE(rules.empty());
     ASSERT_FALSE(changelog.empty());
     for (const SettingSpec& spec : kSettingSpecs) {

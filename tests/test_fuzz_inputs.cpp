@@ -23,15 +23,12 @@
 #include "settings/settings.h"
 #include "settings/settings_explained.h"
 #include "tests/settings_folder.h"
+#include "tests/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using flintcache_test::readBytes;
 
 // Every file in these folders, in order; a folder that is not there has none.
 std::vector<fs::path> filesIn(std::initializer_list<fs::path> folders) {
@@ -67,7 +64,7 @@ TEST(FuzzInputs, SettingsReadTheSameFromDiskAndLeaveTheFileAlone) {
     std::size_t valuesFromFiles = 0;
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.string());
-        const std::string bytes = bytesOf(path);
+        const std::string bytes = readBytes(path);
         const SettingValues inMemory = valuesInMemory(bytes);
         const checker::SettingsInspection inspected = checker::inspectSettingsText(bytes);
 
@@ -77,7 +74,7 @@ TEST(FuzzInputs, SettingsReadTheSameFromDiskAndLeaveTheFileAlone) {
         loadSettings();
         platform::setOverrides({});
         EXPECT_EQ(heldSettings(), inMemory) << "loadSettings reads the file otherwise";
-        EXPECT_EQ(bytesOf(folder.settingsFile()), bytes) << "loadSettings changed the file";
+        EXPECT_EQ(readBytes(folder.settingsFile()), bytes) << "loadSettings changed the file";
 
         const checker::SettingsInspection onDisk = checker::inspectSettings(folder.settingsFile());
         EXPECT_EQ(onDisk.state, checker::SettingsInspection::State::Read);
@@ -128,7 +125,7 @@ TEST(FuzzInputs, EveryLineIsWhatTheLibraryMakesOfIt) {
     std::size_t passedOver = 0;
     std::size_t read = 0;
     for (const fs::path& path : files) {
-        const SettingsText text = readSettingsText(bytesOf(path));
+        const SettingsText text = readSettingsText(readBytes(path));
         for (const std::vector<IniLine>* lines : {&text.lines, &text.afterNul}) {
             for (const IniLine& line : *lines) {
                 // A "[" alone takes its name from a later line: not a line alone.
@@ -195,7 +192,7 @@ TEST(FuzzInputs, VersionResourcesReadTheSameFromDiskAsInMemory) {
     std::size_t withResource = 0;
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.string());
-        const std::string bytes = bytesOf(path);
+        const std::string bytes = readBytes(path);
         EXPECT_EQ(shown(checker::versionResourceOf(path)),
                   shown(checker::versionResourceIn(bytes)));
         withResource += checker::versionResourceIn(bytes).has_value() ? 1u : 0u;

@@ -21,11 +21,14 @@
 #include "sandbox/world_host.h"
 #include "settings/settings.h"
 #include "tests/settings_folder.h"
+#include "tests/text_files.h"
 
 namespace {
 
 using namespace sandbox;
 namespace fs = std::filesystem;
+using flintcache_test::readBytes;
+using flintcache_test::singleSpaced;
 
 Scenario parsed(const std::string& text) {
     std::string error;
@@ -285,12 +288,10 @@ TEST(ScenarioTest, ShippedScenariosAndTheBuiltInStreetRead) {
     EXPECT_EQ(defaultScenario().name, "busy street");
 }
 
-std::string readmeText();
-
 // The bullets that follow the README's line holding `intro`, each without
 // its "- " and its closing ";" or ".".
 std::vector<std::string> readmeBullets(const std::string& intro) {
-    const std::string readme = readmeText();
+    const std::string readme = readBytes(FLINTCACHE_README);
     const std::size_t start = readme.find(intro);
     EXPECT_NE(start, std::string::npos) << "the README has no \"" << intro << "\"";
     std::istringstream lines(readme.substr(start == std::string::npos ? readme.size() : start));
@@ -488,19 +489,6 @@ TEST_F(WorldTest, EventsChangeThePedsStateAtTheirFrame) {
     EXPECT_EQ(ask(world, natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, {5}), 1U);
 }
 
-// Text with every run of blanks and line breaks as one space, as a reader
-// of the README sees it.
-std::string flattened(const std::string& text) {
-    std::string flat;
-    for (const char c : text) {
-        const bool blank = c == ' ' || c == '\n';
-        if (!blank || (!flat.empty() && flat.back() != ' ')) {
-            flat += blank ? ' ' : c;
-        }
-    }
-    return flat;
-}
-
 // The street's edge is one per axis: a ped turns back once x or y takes it
 // past the edge, so the street is a square whose corners lie farther out.
 TEST_F(WorldTest, APedTurnsBackAtTheStreetsEdgeAlongEachAxis) {
@@ -521,7 +509,7 @@ TEST_F(WorldTest, APedTurnsBackAtTheStreetsEdgeAlongEachAxis) {
     EXPECT_LT(pedOf(world).velocity[0], 0.0F) << "turned back along x";
     EXPECT_LT(pedOf(world).velocity[1], 0.0F) << "turned back along y";
     // The README tells it so.
-    const std::string readme = flattened(readmeText());
+    const std::string readme = singleSpaced(readBytes(FLINTCACHE_README));
     const std::size_t turns = readme.find("a ped turns back");
     ASSERT_NE(turns, std::string::npos);
     const std::string sentence = readme.substr(turns, readme.find(';', turns) - turns);
@@ -646,17 +634,10 @@ TEST(SandboxSettingsTest, ASceneCarriesItsOwnSettings) {
     }
 }
 
-std::string readmeText() {
-    std::ifstream in(FLINTCACHE_README);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Every line of the README's report of the scene named `scene` is a line of
 // the report; "..." and empty lines stand for rows left out.
 void expectReadmeShowsReport(const std::string& scene, const std::string& report) {
-    const std::string readme = readmeText();
+    const std::string readme = readBytes(FLINTCACHE_README);
     const std::size_t start = readme.find("```text\nflintcache sandbox: \"" + scene + "\"");
     ASSERT_NE(start, std::string::npos) << "the README shows no report of " << scene;
     const std::size_t end = readme.find("```", start + 7);
@@ -1528,7 +1509,7 @@ TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
         if (start == std::string::npos) {
             return std::string();
         }
-        return flattened(usage.substr(start, usage.find("\n  --", start + 1) - start));
+        return singleSpaced(usage.substr(start, usage.find("\n  --", start + 1) - start));
     };
     const std::pair<const char*, const char*> defaults[] = {
         {"--scenario", "default: the built-in busy street"},
@@ -1543,7 +1524,7 @@ TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
     EXPECT_EQ(entry("--settings").find("default: none"), std::string::npos) << entry("--settings");
     // The README's table names the same options.
     std::set<std::string> inReadme;
-    std::istringstream readme(readmeText());
+    std::istringstream readme(readBytes(FLINTCACHE_README));
     for (std::string line; std::getline(readme, line);) {
         if (line.rfind("| `--", 0) == 0) {
             inReadme.insert(line.substr(3, line.find_first_of(" `", 3) - 3));
@@ -1561,7 +1542,7 @@ TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
 
 // The README's legend of the report's `dropped` column names every reason.
 TEST(SandboxReportTest, ReadmeLegendNamesEveryDropReason) {
-    const std::string readme = readmeText();
+    const std::string readme = readBytes(FLINTCACHE_README);
     const std::size_t start = readme.find("`dropped` gives");
     ASSERT_NE(start, std::string::npos) << "no legend of the dropped column";
     const std::string legend = readme.substr(start, readme.find("\n\n", start) - start);

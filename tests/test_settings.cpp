@@ -18,10 +18,12 @@
 #include "testhost/notepad_unicode.h"
 #include "testhost/recording_host.h"
 #include "testhost/scripted_game.h"
+#include "tests/text_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using flintcache_test::readBytes;
 
 struct Values {
     std::int32_t ammoMin, ammoMax, dropKey1, dropKey2;
@@ -35,14 +37,6 @@ constexpr Values kBuiltIn = {10, 30, 164, 88};
 
 Values current() {
     return {AmmoMin, AmmoMax, DropKey1, DropKey2};
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    // One copy of the whole buffer: a debug build reads 100 MiB in well under a second.
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return std::move(bytes).str();
 }
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
