@@ -121,11 +121,6 @@ struct WrongFile {
 const std::string kOtherRange = "[Settings]\r\nAmmoMin = 17\r\nAmmoMax = 37\r\n";
 const std::vector<std::uint64_t> kOtherBounds = {17, 37};
 
-// The file a row starts with.
-void writeSettings(const std::string& bytes) {
-    ASSERT_TRUE(testhost::writeFileBytes(e2e::settingsPath(), bytes));
-}
-
 // The settings file held open without sharing, as another program may hold
 // it, when a row asks for that; let go by release() or at the end.
 class HeldFile {
@@ -151,7 +146,7 @@ class HeldFile {
 };
 
 const WrongFile kWrongFiles[] = {
-    {.name = "locked", .make = [] { writeSettings(kOtherRange); }, .locked = true},
+    {.name = "locked", .make = [] { e2e::writeSettingsFile(kOtherRange); }, .locked = true},
     {.name = "folder_in_its_place",
      .make =
          [] {
@@ -159,8 +154,9 @@ const WrongFile kWrongFiles[] = {
              ASSERT_TRUE(
                  testhost::writeFileBytes(e2e::settingsPath() + L"\\notes.txt", kOtherRange));
          }},
-    {.name = "empty", .make = [] { writeSettings(""); }},
-    {.name = "utf16", .make = [] { writeSettings(testhost::notepadUnicode(kOtherRange)); }},
+    {.name = "empty", .make = [] { e2e::writeSettingsFile(""); }},
+    {.name = "utf16",
+     .make = [] { e2e::writeSettingsFile(testhost::notepadUnicode(kOtherRange)); }},
     // The last line of 100 MiB counts: the whole file is read.
     {.name = "hundred_megabytes",
      .make =
@@ -170,7 +166,7 @@ const WrongFile kWrongFiles[] = {
              while (text.size() < (100 << 20)) {
                  text += line;
              }
-             writeSettings(text + kOtherRange);
+             e2e::writeSettingsFile(text + kOtherRange);
          },
      .range = kOtherBounds},
     {.name = "outside_the_code_page_missing",
@@ -178,16 +174,18 @@ const WrongFile kWrongFiles[] = {
      .writesDefaultFile = true},
     {.name = "outside_the_code_page",
      .folder = kFolderOutsideTheCodePage,
-     .make = [] { writeSettings(kOtherRange); },
+     .make = [] { e2e::writeSettingsFile(kOtherRange); },
      .range = kOtherBounds},
     // 241 + 18 characters and the terminating zero fill MAX_PATH.
     {.name = "longest_path_missing", .folderLength = 241, .writesDefaultFile = true},
     {.name = "longest_path",
      .folderLength = 241,
-     .make = [] { writeSettings(kOtherRange); },
+     .make = [] { e2e::writeSettingsFile(kOtherRange); },
      .range = kOtherBounds},
     {.name = "path_too_long_missing", .folderLength = 242},
-    {.name = "path_too_long", .folderLength = 242, .make = [] { writeSettings(kOtherRange); }},
+    {.name = "path_too_long",
+     .folderLength = 242,
+     .make = [] { e2e::writeSettingsFile(kOtherRange); }},
     // A temporary file of a first start cut short stays; the next name is used.
     {.name = "first_start_cut_short",
      .make =
@@ -273,14 +271,14 @@ const Restart kRestarts[] = {
      .takes = Takes::Held,
      .writesDefaultFile = true},
     {.name = "every_value",
-     .make = [] { writeSettings(kSecondFile); },
+     .make = [] { e2e::writeSettingsFile(kSecondFile); },
      .takes = Takes::FileNumbers},
     {.name = "no_value",
-     .make = [] { writeSettings("[Settings]\r\n[Keyboard]\r\n"); },
+     .make = [] { e2e::writeSettingsFile("[Settings]\r\n[Keyboard]\r\n"); },
      .takes = Takes::Fallbacks},
-    {.name = "empty", .make = [] { writeSettings(""); }, .takes = Takes::Fallbacks},
+    {.name = "empty", .make = [] { e2e::writeSettingsFile(""); }, .takes = Takes::Fallbacks},
     {.name = "utf16",
-     .make = [] { writeSettings(testhost::notepadUnicode(kSecondFile)); },
+     .make = [] { e2e::writeSettingsFile(testhost::notepadUnicode(kSecondFile)); },
      .takes = Takes::Fallbacks},
     {.name = "folder_in_its_place",
      .make =
@@ -290,7 +288,7 @@ const Restart kRestarts[] = {
          },
      .takes = Takes::Held},
     {.name = "locked",
-     .make = [] { writeSettings(kSecondFile); },
+     .make = [] { e2e::writeSettingsFile(kSecondFile); },
      .takes = Takes::Held,
      .locked = true},
 };
@@ -310,8 +308,8 @@ std::string defaultFileWithAmounts(std::int32_t min, std::int32_t max) {
 }
 
 void playRestart(const Restart& row) {
-    writeSettings("[Settings]\r\nAmmoMin = " + std::to_string(kFirstMin) +
-                  "\r\nAmmoMax = " + std::to_string(kFirstMax) + "\r\n");
+    e2e::writeSettingsFile("[Settings]\r\nAmmoMin = " + std::to_string(kFirstMin) +
+                           "\r\nAmmoMax = " + std::to_string(kFirstMax) + "\r\n");
     Scene scene;
     ASSERT_NO_FATAL_FAILURE(scene.load());
     ScriptEntry entry = nullptr;

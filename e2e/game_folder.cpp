@@ -34,11 +34,8 @@ std::string readSettingsFile() {
 }
 
 void writeSettingsFile(const std::string& bytes) {
-    std::FILE* file = _wfopen(settingsPath().c_str(), L"wb");
-    if (file != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
+    ASSERT_TRUE(testhost::writeFileBytes(settingsPath(), bytes))
+        << "cannot write the settings file";
 }
 
 void removeSettingsFile() {

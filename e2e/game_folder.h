@@ -12,6 +12,7 @@ namespace e2e {
 // kvr.flintcache.ini in this folder.
 std::wstring settingsPath();
 std::string readSettingsFile();
+// A failure to write it fails the test.
 void writeSettingsFile(const std::string& bytes);
 void removeSettingsFile();
 
