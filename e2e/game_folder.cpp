@@ -50,10 +50,20 @@ void setExpectedDefaultSettingsPath(const std::wstring& path) {
     expectedPath = path;
 }
 
+namespace {
+
+// This program's arguments for running the current check (one row of it,
+// when `row` is given) in a copy of itself.
+std::wstring rerunArguments(const std::string& row) {
+    return L"--in-place --gtest_filter=" + currentCheck() +
+           (row.empty() ? L"" : L" --row=" + testhost::widen(row)) + L" \"--default-settings=" +
+           expectedPath + L"\"";
+}
+
+}  // namespace
+
 int rerunInFolderNamed(const std::wstring& name) {
-    return testhost::runInFreshFolder(L"--in-place --gtest_filter=" + currentCheck() +
-                                          L" \"--default-settings=" + expectedPath + L"\"",
-                                      {}, name);
+    return testhost::runInFreshFolder(rerunArguments(""), {}, name);
 }
 
 std::string folderListing() {
@@ -114,24 +124,10 @@ int runRowInNewFolder(const std::string& row, const std::wstring& name, std::siz
         ADD_FAILURE() << "cannot make the game folder " << testhost::utf8(folder);
         return 2;
     }
-    std::wstring self(32768, L'\0');
-    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
-    const std::wstring program = self.substr(here.size());
-    for (const std::wstring& file :
-         {program, std::wstring(L"ScriptHookRDR2.dll"), std::wstring(L"flintcache.asi")}) {
-        if (!CopyFileW((here + file).c_str(), (folder + file).c_str(), TRUE)) {
-            ADD_FAILURE() << "cannot copy " << testhost::utf8(file) << " into "
-                          << testhost::utf8(folder);
-        }
-    }
-    const testhost::ProgramRun run = testhost::runProgram(
-        L"\"" + folder + program + L"\" --in-place --gtest_filter=" + currentCheck() + L" --row=" +
-            testhost::widen(row) + L" \"--default-settings=" + expectedPath + L"\"",
-        folder);
-    std::printf("row %s, in %s:\n%s", row.c_str(), testhost::utf8(folder).c_str(),
-                run.output.c_str());
+    std::printf("row %s, in %s:\n", row.c_str(), testhost::utf8(folder).c_str());
+    const int code = testhost::runCopyIn(folder, rerunArguments(row));
     testhost::removeTree(folder);
-    return run.exitCode;
+    return code;
 }
 
 }  // namespace e2e

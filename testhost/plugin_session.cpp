@@ -53,6 +53,43 @@ bool runningInFreshFolder() {
     return inTemporaryFolderWeMade(executableFolder());
 }
 
+int runCopyIn(const std::wstring& folder, const std::wstring& arguments,
+              const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles) {
+    const std::wstring selfPath = executablePath();
+    const std::wstring selfName = fileName(selfPath);
+    std::vector<std::pair<std::wstring, std::wstring>> copies = {
+        {selfPath, selfName},
+        {executableFolder() + L"ScriptHookRDR2.dll", L"ScriptHookRDR2.dll"},
+        {executableFolder() + L"flintcache.asi", L"flintcache.asi"},
+    };
+    copies.insert(copies.end(), extraFiles.begin(), extraFiles.end());
+    for (const auto& [source, name] : copies) {
+        if (!CopyFileW(source.c_str(), (folder + name).c_str(), FALSE)) {
+            const DWORD error = GetLastError();
+            std::fprintf(stderr, "error: cannot copy %s into %s (Windows error %lu)\n",
+                         utf8(source).c_str(), utf8(folder).c_str(), error);
+            return 2;
+        }
+    }
+    std::wstring command = L"\"" + folder + selfName + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                        &startup, &process)) {
+        const DWORD error = GetLastError();
+        std::fprintf(stderr, "error: cannot start %s in %s (Windows error %lu)\n",
+                     utf8(selfName).c_str(), utf8(folder).c_str(), error);
+        return 2;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 2;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return static_cast<int>(exitCode);
+}
+
 int runInFreshFolder(const std::wstring& arguments,
                      const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles,
                      const std::wstring& folderName) {
@@ -68,46 +105,7 @@ int runInFreshFolder(const std::wstring& arguments,
         fresh += folderName + L"\\";
         CreateDirectoryW(fresh.c_str(), nullptr);
     }
-
-    const std::wstring selfPath = executablePath();
-    const std::wstring selfName = fileName(selfPath);
-    std::vector<std::pair<std::wstring, std::wstring>> copies = {
-        {selfPath, selfName},
-        {executableFolder() + L"ScriptHookRDR2.dll", L"ScriptHookRDR2.dll"},
-        {executableFolder() + L"flintcache.asi", L"flintcache.asi"},
-    };
-    copies.insert(copies.end(), extraFiles.begin(), extraFiles.end());
-
-    int code = 2;
-    bool copied = true;
-    for (const auto& [source, name] : copies) {
-        if (!CopyFileW(source.c_str(), (fresh + name).c_str(), FALSE)) {
-            const DWORD error = GetLastError();
-            std::fprintf(stderr, "error: cannot copy %s into %s (Windows error %lu)\n",
-                         utf8(source).c_str(), utf8(fresh).c_str(), error);
-            copied = false;
-            break;
-        }
-    }
-    if (copied) {
-        std::wstring command = L"\"" + fresh + selfName + L"\" " + arguments;
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process = {};
-        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                           fresh.c_str(), &startup, &process)) {
-            WaitForSingleObject(process.hProcess, INFINITE);
-            DWORD exitCode = 2;
-            GetExitCodeProcess(process.hProcess, &exitCode);
-            code = static_cast<int>(exitCode);
-            CloseHandle(process.hProcess);
-            CloseHandle(process.hThread);
-        } else {
-            const DWORD error = GetLastError();
-            std::fprintf(stderr, "error: cannot start %s in %s (Windows error %lu)\n",
-                         utf8(selfName).c_str(), utf8(fresh).c_str(), error);
-        }
-    }
+    const int code = runCopyIn(fresh, arguments, extraFiles);
     // Everything the run left behind, the settings file included.
     removeTree(top);
     return code;

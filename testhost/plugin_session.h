@@ -58,6 +58,14 @@ bool runningInFolderNamed(const std::wstring& name);
 bool runningInFreshFolder();
 
 // Copies this executable, ScriptHookRDR2.dll and flintcache.asi from this
+// executable's folder, and each (source, name) pair of `extraFiles`, into
+// `folder` (which exists; with a trailing backslash) and runs the copy there
+// with `arguments`. Returns the copy's exit code, 2 when it could not be
+// copied or started (with one line on standard error).
+int runCopyIn(const std::wstring& folder, const std::wstring& arguments,
+              const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles = {});
+
+// Copies this executable, ScriptHookRDR2.dll and flintcache.asi from this
 // executable's folder into a fresh temporary one (a subfolder `folderName`
 // of it when one is given), copies each (source, name) pair of `extraFiles`
 // there too, runs the copy with `arguments` and removes everything again.
