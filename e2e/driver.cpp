@@ -312,12 +312,6 @@ void playRestart(const Restart& row) {
                            "\r\nAmmoMax = " + std::to_string(kFirstMax) + "\r\n");
     Scene scene;
     ASSERT_NO_FATAL_FAILURE(scene.load());
-    ScriptEntry entry = nullptr;
-    for (const HostEvent& event : scene.host.events) {
-        if (event.kind == HostEvent::Kind::Register) {
-            entry = event.entry;
-        }
-    }
     scene.game.armPed(100, 0x12345678);
     scene.game.setItems(1, {100});
     scene.frame();
@@ -332,13 +326,10 @@ void playRestart(const Restart& row) {
     scene.game.armPed(101, 0x12345678);
     scene.game.setItems(1, {101});
     scene.host.clear();
-    void* restarted = CreateFiber(
-        1 << 20, [](void* start) { (*static_cast<ScriptEntry*>(start))(); }, &entry);
-    ASSERT_NE(restarted, nullptr);
-    SwitchToFiber(restarted);
+    scene.session.restart();
+    scene.frame();
     const std::vector<Call> draws = scene.host.callsOf(GET_RANDOM_INT_IN_RANGE);
     scene.unload();
-    DeleteFiber(restarted);
     lock.release();
     EXPECT_EQ(draws, (std::vector<Call>{{GET_RANDOM_INT_IN_RANGE, boundsAfter(row.takes)}}));
     std::map<std::wstring, std::string> expected = before;

@@ -163,15 +163,19 @@ void PluginSession::yieldToDriver() {
     SwitchToFiber(driverFiber_);
 }
 
+void PluginSession::restart() {
+    if (scriptFiber_ != nullptr) {
+        DeleteFiber(scriptFiber_);
+        scriptFiber_ = nullptr;
+    }
+}
+
 void PluginSession::unload() {
     FreeLibrary(plugin_);
     plugin_ = nullptr;
     // The script fiber is suspended inside code that is gone now: release its
     // stack without ever running it again.
-    if (scriptFiber_ != nullptr) {
-        DeleteFiber(scriptFiber_);
-        scriptFiber_ = nullptr;
-    }
+    restart();
     attachBackend(nullptr);
 }
 

@@ -28,6 +28,9 @@ class PluginSession {
     void frame();
     // FreeLibrary on the plug-in; its script fiber is never resumed.
     void unload();
+    // A script restart: the script is dropped where it waits, never
+    // resumed, and the next frame runs the entry from its start.
+    void restart();
 
     HMODULE pluginModule() const { return plugin_; }
     // The entry the plug-in registered, as the backend reported it.
