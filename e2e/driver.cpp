@@ -23,6 +23,7 @@
 #include "testhost/notepad_unicode.h"
 #include "testhost/plugin_session.h"
 #include "testhost/recording_host.h"
+#include "testhost/restart_expectations.h"
 #include "testhost/scripted_game.h"
 #include "testhost/windows_files.h"
 
@@ -36,6 +37,7 @@ using e2e::Scene;
 using e2e::supplyRangeOfOneStart;
 using testhost::Call;
 using testhost::HostEvent;
+using testhost::Takes;
 
 TEST(Loading, RegistersWaitsOncePerFrameAndUnregisters) {
     Scene scene;
@@ -237,8 +239,6 @@ TEST_F(SettingsFile, EveryWrongFileAsWindowsReadsIt) {
 // the plug-in registered runs anew, in the plug-in as loaded, and reads the
 // settings again. Which value each setting takes then follows from the
 // settings table; the amounts show it, as the bounds of a ped's supply.
-enum class Takes { FileNumbers, Fallbacks, Held };
-
 struct Restart {
     const char* name;
     std::function<void()> make;  // the game folder as the second start finds it
@@ -251,18 +251,20 @@ constexpr std::int32_t kFirstMin = 13;
 constexpr std::int32_t kFirstMax = 33;
 const std::string kSecondFile = "[Settings]\r\nAmmoMin = 15\r\nAmmoMax = 35\r\n";
 
+// The values of each start's file; the keys it leaves out stay built in.
+SettingValues withAmounts(std::int32_t min, std::int32_t max) {
+    SettingValues values = builtInValues();
+    values[static_cast<std::size_t>(SettingId::AmmoMin)] = min;
+    values[static_cast<std::size_t>(SettingId::AmmoMax)] = max;
+    return values;
+}
+
+// The bounds of a new ped's supply after the restart.
 std::vector<std::uint64_t> boundsAfter(Takes takes) {
-    if (takes == Takes::FileNumbers) {
-        return {15, 35};
-    }
-    std::vector<std::uint64_t> bounds;
-    for (const SettingId id : {SettingId::AmmoMin, SettingId::AmmoMax}) {
-        const SettingSpec& spec = settingSpec(id);
-        const std::int32_t held = id == SettingId::AmmoMin ? kFirstMin : kFirstMax;
-        bounds.push_back(static_cast<std::uint32_t>(
-            takes == Takes::Fallbacks && spec.fallback == Fallback::BuiltIn ? spec.builtIn : held));
-    }
-    return bounds;
+    const SettingValues values =
+        testhost::afterRestart(takes, withAmounts(kFirstMin, kFirstMax), withAmounts(15, 35));
+    return {static_cast<std::uint32_t>(values[static_cast<std::size_t>(SettingId::AmmoMin)]),
+            static_cast<std::uint32_t>(values[static_cast<std::size_t>(SettingId::AmmoMax)])};
 }
 
 const Restart kRestarts[] = {
@@ -293,20 +295,6 @@ const Restart kRestarts[] = {
      .locked = true},
 };
 
-// The default file as flintcache writes it with these amounts.
-std::string defaultFileWithAmounts(std::int32_t min, std::int32_t max) {
-    std::string text = e2e::expectedDefaultSettings();
-    for (const auto& [name, value] : {std::pair{"AmmoMin = ", min}, std::pair{"AmmoMax = ", max}}) {
-        const std::size_t at = text.find(name);
-        const std::size_t end = text.find("\r\n", at);
-        if (at != std::string::npos && end != std::string::npos) {
-            text.replace(at + std::strlen(name), end - at - std::strlen(name),
-                         std::to_string(value));
-        }
-    }
-    return text;
-}
-
 void playRestart(const Restart& row) {
     e2e::writeSettingsFile("[Settings]\r\nAmmoMin = " + std::to_string(kFirstMin) +
                            "\r\nAmmoMax = " + std::to_string(kFirstMax) + "\r\n");
@@ -334,8 +322,10 @@ void playRestart(const Restart& row) {
     EXPECT_EQ(draws, (std::vector<Call>{{GET_RANDOM_INT_IN_RANGE, boundsAfter(row.takes)}}));
     std::map<std::wstring, std::string> expected = before;
     if (row.writesDefaultFile) {
-        expected[L"kvr.flintcache.ini"] =
-            e2e::describeFile(defaultFileWithAmounts(kFirstMin, kFirstMax));
+        std::string wrong;
+        expected[L"kvr.flintcache.ini"] = e2e::describeFile(testhost::defaultFileWith(
+            e2e::expectedDefaultSettings(), withAmounts(kFirstMin, kFirstMax), wrong));
+        EXPECT_EQ(wrong, "");
     }
     EXPECT_EQ(e2e::folderContents(), expected);
 }

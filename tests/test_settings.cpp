@@ -17,6 +17,7 @@
 #include "settings/settings.h"
 #include "testhost/notepad_unicode.h"
 #include "testhost/recording_host.h"
+#include "testhost/restart_expectations.h"
 #include "testhost/scripted_game.h"
 #include "tests/text_files.h"
 
@@ -24,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using flintcache_test::readBytes;
+using testhost::afterRestart;
+using testhost::defaultFileWith;
+using testhost::Takes;
 
 struct Values {
     std::int32_t ammoMin, ammoMax, dropKey1, dropKey2;
@@ -432,23 +436,6 @@ std::string sectionsOnly() {
     return text;
 }
 
-// The shipped default file with these values in place of the built-in ones.
-std::string defaultFileWith(const SettingValues& values, std::string& wrong) {
-    std::string text = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string line = "\r\n" + std::string(kSettingSpecs[i].name) + " = ";
-        const std::size_t at = text.find(line + std::to_string(kSettingSpecs[i].builtIn) + "\r\n");
-        if (at == std::string::npos) {
-            wrong += "the shipped default file has no line for " +
-                     std::string(kSettingSpecs[i].name) + "\n";
-            continue;
-        }
-        const std::size_t end = text.find("\r\n", at + line.size());
-        text.replace(at + line.size(), end - at - line.size(), std::to_string(values[i]));
-    }
-    return text;
-}
-
 std::string valuesText(const SettingValues& values) {
     std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -657,11 +644,6 @@ INSTANTIATE_TEST_SUITE_P(
 // A script restart: loadSettings again in the same process, after a start
 // that read a file giving every setting a value other than its built-in
 // one. What each setting takes then follows from the settings table.
-enum class Takes {
-    FileNumbers,  // the second file's numbers
-    Fallbacks,    // no number: each setting its fallback
-    Held,         // the file is not read, or there is none: what the first start read
-};
 
 // Where the second start finds the game: its path stays, grows too long, or
 // cannot be learnt.
@@ -688,19 +670,6 @@ constexpr SettingValues kSecond = valuesOtherThanBuiltIn(5);
 static_assert(differEverywhere(kFirst, builtInValues()) &&
               differEverywhere(kSecond, builtInValues()) && differEverywhere(kFirst, kSecond));
 
-SettingValues afterRestart(Takes takes) {
-    if (takes == Takes::FileNumbers) {
-        return kSecond;
-    }
-    SettingValues values = kFirst;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (takes == Takes::Fallbacks && kSettingSpecs[i].fallback == Fallback::BuiltIn) {
-            values[i] = kSettingSpecs[i].builtIn;
-        }
-    }
-    return values;
-}
-
 class ScriptRestartTest : public SettingsTest, public ::testing::WithParamInterface<Restart> {};
 
 TEST_P(ScriptRestartTest, EachSettingTakesWhatTheReadmeSays) {
@@ -725,10 +694,11 @@ TEST_P(ScriptRestartTest, EachSettingTakesWhatTheReadmeSays) {
         }
         const Tree before = treeOf(dir);
         wrong += loadSettingsAs(row.asNobody);
-        wrong += compareValues(heldSettings(), afterRestart(row.takes));
+        wrong += compareValues(heldSettings(), afterRestart(row.takes, kFirst, kSecond));
         Tree expected = before;
         if (row.writesDefaultFile) {
-            expected["kvr.flintcache.ini"] = fileText(defaultFileWith(kFirst, wrong));
+            expected["kvr.flintcache.ini"] =
+                fileText(defaultFileWith(readBytes(FLINTCACHE_DEFAULT_SETTINGS), kFirst, wrong));
         }
         return wrong + compareTrees(treeOf(dir), expected);
     });

@@ -1,0 +1,54 @@
+// What the settings should come to after a script restart, and the default
+// file the plug-in writes with the values it holds: the unit tests and the
+// end-to-end driver hold the plug-in to the same expectations.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "settings/settings_table.h"
+
+namespace testhost {
+
+// What the second start's folder gives the settings.
+enum class Takes {
+    FileNumbers,  // the second file's numbers
+    Fallbacks,    // no number: each setting its fallback
+    Held,         // the file is not read, or there is none: what the first start read
+};
+
+// The values after the restart, from those of the first start and of the
+// second start's file.
+inline SettingValues afterRestart(Takes takes, const SettingValues& first,
+                                  const SettingValues& second) {
+    if (takes == Takes::FileNumbers) {
+        return second;
+    }
+    SettingValues values = first;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (takes == Takes::Fallbacks && kSettingSpecs[i].fallback == Fallback::BuiltIn) {
+            values[i] = kSettingSpecs[i].builtIn;
+        }
+    }
+    return values;
+}
+
+// The shipped default file with these values in place of the built-in ones;
+// each setting without its line there is added to `wrong`.
+inline std::string defaultFileWith(std::string text, const SettingValues& values,
+                                   std::string& wrong) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string line = "\r\n" + std::string(kSettingSpecs[i].name) + " = ";
+        const std::size_t at = text.find(line + std::to_string(kSettingSpecs[i].builtIn) + "\r\n");
+        if (at == std::string::npos) {
+            wrong += "the shipped default file has no line for " +
+                     std::string(kSettingSpecs[i].name) + "\n";
+            continue;
+        }
+        const std::size_t end = text.find("\r\n", at + line.size());
+        text.replace(at + line.size(), end - at - line.size(), std::to_string(values[i]));
+    }
+    return text;
+}
+
+}  // namespace testhost
