@@ -17,6 +17,7 @@
 #include "checker/system.h"
 #include "checker/version_resource.h"
 #include "testhost/plugin_session.h"
+#include "testhost/settings_texts.h"
 #include "testhost/windows_files.h"
 #include "tests/pe_file.h"
 
@@ -407,14 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
         GivenInput{"a_settings_file_of_100_mb", L"\"{game}kvr.flintcache.ini\"",
                    "  ok    DropKey2 = 88 (X), from line 8 under [Keyboard]", 0,
                    [](const GameFolder& game) {
-                       const std::string line =
-                           "; a comment that pads the file out to a hundred megabytes\r\n";
-                       std::string bytes = defaultSettings();
-                       bytes.reserve(100 * 1024 * 1024 + line.size());
-                       while (bytes.size() < 100 * 1024 * 1024) {
-                           bytes += line;
-                       }
-                       game.write(L"kvr.flintcache.ini", bytes);
+                       game.write(L"kvr.flintcache.ini",
+                                  testhost::paddedWithComments(defaultSettings(), 100 << 20));
                    }}),
     [](const ::testing::TestParamInfo<GivenInput>& param) {
         return std::string(param.param.name);

@@ -20,11 +20,10 @@
 #include "host/natives.h"
 #include "platform/platform.h"
 #include "settings/settings_table.h"
-#include "testhost/notepad_unicode.h"
 #include "testhost/plugin_session.h"
 #include "testhost/recording_host.h"
-#include "testhost/restart_expectations.h"
 #include "testhost/scripted_game.h"
+#include "testhost/settings_texts.h"
 #include "testhost/windows_files.h"
 
 namespace {
@@ -163,12 +162,9 @@ const WrongFile kWrongFiles[] = {
     {.name = "hundred_megabytes",
      .make =
          [] {
-             const std::string line = "; " + std::string(76, '-') + "\r\n";
-             std::string text = e2e::expectedDefaultSettings();
-             while (text.size() < (100 << 20)) {
-                 text += line;
-             }
-             e2e::writeSettingsFile(text + kOtherRange);
+             e2e::writeSettingsFile(
+                 testhost::paddedWithComments(e2e::expectedDefaultSettings(), 100 << 20) +
+                 kOtherRange);
          },
      .range = kOtherBounds},
     {.name = "outside_the_code_page_missing",

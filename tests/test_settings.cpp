@@ -15,10 +15,9 @@
 #include "peds/weapon_list.h"
 #include "platform/posix_overrides.h"
 #include "settings/settings.h"
-#include "testhost/notepad_unicode.h"
 #include "testhost/recording_host.h"
-#include "testhost/restart_expectations.h"
 #include "testhost/scripted_game.h"
+#include "testhost/settings_texts.h"
 #include "tests/text_files.h"
 
 namespace {
@@ -496,17 +495,6 @@ std::string compareTrees(const Tree& got, const Tree& expected) {
     return text;
 }
 
-// 100 MiB of comment lines.
-std::string hundredMegabytesOfComments() {
-    const std::string line = "; " + std::string(76, '-') + "\r\n";
-    std::string text;
-    text.reserve(100 << 20);
-    while (text.size() < (100 << 20)) {
-        text += line;
-    }
-    return text;
-}
-
 const std::string kOutsideAscii =
     "\xD0\x94\xD0\xB8\xD0\xBA\xD0\xB8\xD0\xB9 \xD0\x97\xD0\xB0"
     "\xD0\xBF\xD0\xB0\xD0\xB4";  // Дикий Запад, "Wild West"
@@ -598,9 +586,10 @@ INSTANTIATE_TEST_SUITE_P(
         WrongFile{.name = "hundred_megabytes",
                   .make =
                       [](const fs::path& settings) {
-                          writeBytes(settings, readBytes(FLINTCACHE_DEFAULT_SETTINGS) +
-                                                   hundredMegabytesOfComments() +
-                                                   settingsText(kOther));
+                          writeBytes(settings,
+                                     testhost::paddedWithComments(
+                                         readBytes(FLINTCACHE_DEFAULT_SETTINGS), 100 << 20) +
+                                         settingsText(kOther));
                       },
                   .values = kOther},
         WrongFile{

@@ -1,14 +1,37 @@
-// What the settings should come to after a script restart, and the default
-// file the plug-in writes with the values it holds: the unit tests and the
-// end-to-end driver hold the plug-in to the same expectations.
+// Settings files as the tests make them and expect them, shared by the unit
+// tests and the end-to-end drivers so that both hold the plug-in and the
+// checker to the same expectations.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "settings/settings_table.h"
 
 namespace testhost {
+
+// A settings file as Notepad saves it as "Unicode": UTF-16 with its
+// byte-order mark, which flintcache reads as giving nothing.
+inline std::string notepadUnicode(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// `text` with comment lines after it up to at least `size` bytes: a large
+// file whose settings are all in its first lines.
+inline std::string paddedWithComments(std::string text, std::size_t size) {
+    const std::string line = "; " + std::string(76, '-') + "\r\n";
+    text.reserve(size + line.size());
+    while (text.size() < size) {
+        text += line;
+    }
+    return text;
+}
 
 // What the second start's folder gives the settings.
 enum class Takes {
