@@ -251,13 +251,34 @@ TEST_F(SettingsTest, LongestPathThatFitsIsUsed) {
     EXPECT_TRUE(fs::exists(deepest / "kvr.flintcache.ini"));
 }
 
-// Every file in the folder with its bytes.
-std::map<std::string, std::string> folderContents(const fs::path& folder) {
-    std::map<std::string, std::string> contents;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        contents[entry.path().filename().string()] = readBytes(entry.path());
+// What the test says of a file: its bytes, or for a large one its size and
+// a digest, so that a failure does not print it.
+std::string fileText(const std::string& bytes) {
+    if (bytes.size() <= 4096) {
+        return bytes;
     }
-    return contents;
+    return "<" + std::to_string(bytes.size()) + " bytes, hash " +
+           std::to_string(std::hash<std::string>{}(bytes)) + ">";
+}
+
+using Tree = std::map<std::string, std::string>;
+
+// Everything below `top` by relative path.
+Tree treeOf(const fs::path& top) {
+    Tree tree;
+    for (const auto& entry : fs::recursive_directory_iterator(top)) {
+        const std::string name = entry.path().lexically_relative(top).string();
+        if (entry.is_symlink()) {
+            tree[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        } else if (entry.is_directory()) {
+            tree[name] = "<folder>";
+        } else if (entry.is_regular_file()) {
+            tree[name] = fileText(readBytes(entry.path()));
+        } else {
+            tree[name] = "<special file>";  // reading a pipe could block
+        }
+    }
+    return tree;
 }
 
 const std::string kSomeoneElses = "[Settings]\nAmmoMin = 7\n";
@@ -288,7 +309,7 @@ TEST_F(DefaultFileWriteTest, FullDiskLeavesNoFile) {
         },
         nullptr);
     loadSettings();
-    EXPECT_EQ(folderContents(dir), (std::map<std::string, std::string>{}));
+    EXPECT_EQ(treeOf(dir), (std::map<std::string, std::string>{}));
     EXPECT_EQ(current(), kBuiltIn);
 }
 
@@ -301,14 +322,14 @@ TEST_F(DefaultFileWriteTest, FileThatAppearsMeanwhileWins) {
         },
         nullptr);
     loadSettings();
-    EXPECT_EQ(folderContents(dir),
+    EXPECT_EQ(treeOf(dir),
               (std::map<std::string, std::string>{{"kvr.flintcache.ini", kSomeoneElses}}));
 }
 
 TEST_F(DefaultFileWriteTest, FailedMoveLeavesNoFile) {
     useHooks(nullptr, [](const char*, const char*) { return false; });
     loadSettings();
-    EXPECT_EQ(folderContents(dir), (std::map<std::string, std::string>{}));
+    EXPECT_EQ(treeOf(dir), (std::map<std::string, std::string>{}));
 }
 
 TEST_F(DefaultFileWriteTest, LeftoverTemporaryFilesArePassedOver) {
@@ -317,11 +338,11 @@ TEST_F(DefaultFileWriteTest, LeftoverTemporaryFilesArePassedOver) {
     writeBytes(dir / "kvr.flintcache.~01", "");
     loadSettings();
     const std::string expected = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
-    EXPECT_EQ(folderContents(dir), (std::map<std::string, std::string>{
-                                       {"kvr.flintcache.ini", expected},
-                                       {"kvr.flintcache.~00", "[Settings]\r\nAmmo"},
-                                       {"kvr.flintcache.~01", ""},
-                                   }));
+    EXPECT_EQ(treeOf(dir), (std::map<std::string, std::string>{
+                               {"kvr.flintcache.ini", expected},
+                               {"kvr.flintcache.~00", "[Settings]\r\nAmmo"},
+                               {"kvr.flintcache.~01", ""},
+                           }));
 }
 
 // A game folder that the game may not write to (under Program Files, or
@@ -447,36 +468,6 @@ std::string compareValues(const SettingValues& got, const SettingValues& expecte
     return got == expected
                ? ""
                : "values:" + valuesText(got) + "\nexpected:" + valuesText(expected) + "\n";
-}
-
-// What the test says of a file: its bytes, or for a large one its size and
-// a digest, so that a failure does not print it.
-std::string fileText(const std::string& bytes) {
-    if (bytes.size() <= 4096) {
-        return bytes;
-    }
-    return "<" + std::to_string(bytes.size()) + " bytes, hash " +
-           std::to_string(std::hash<std::string>{}(bytes)) + ">";
-}
-
-using Tree = std::map<std::string, std::string>;
-
-// Everything below `top` by relative path.
-Tree treeOf(const fs::path& top) {
-    Tree tree;
-    for (const auto& entry : fs::recursive_directory_iterator(top)) {
-        const std::string name = entry.path().lexically_relative(top).string();
-        if (entry.is_symlink()) {
-            tree[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
-        } else if (entry.is_directory()) {
-            tree[name] = "<folder>";
-        } else if (entry.is_regular_file()) {
-            tree[name] = fileText(readBytes(entry.path()));
-        } else {
-            tree[name] = "<special file>";  // reading a pipe could block
-        }
-    }
-    return tree;
 }
 
 std::string compareTrees(const Tree& got, const Tree& expected) {
