@@ -1,6 +1,6 @@
 cmake_policy(SET CMP0057 NEW)
 # Checks what a player's machine must give a shipped binary: no exported
-# names, imports only from the Windows system DLLs the README names
+# names, imports only from the Windows system DLLs docs/building.md names
 # (KERNEL32.dll, USER32.dll, msvcrt.dll, and those given as
 # EXTRA_SYSTEM_DLLS; for flintcache.asi, the six host functions from
 # ScriptHookRDR2.dll too), and a version resource.
@@ -42,7 +42,7 @@ endif()
 foreach(dll IN LISTS dlls)
     string(TOLOWER "${dll}" lower)
     if(NOT lower IN_LIST system_dlls AND NOT (HOST_IMPORTS AND dll STREQUAL "ScriptHookRDR2.dll"))
-        list(APPEND failures "imports from ${dll}, which the README does not name")
+        list(APPEND failures "imports from ${dll}, which docs/building.md does not name")
     endif()
 endforeach()
 set(expected_host_imports "")

@@ -266,11 +266,11 @@ TEST(Checker, TellsItsVersionAndTheOneOfThePlugIn) {
     EXPECT_TRUE(says(run, "  ok    flintcache.asi " FLINTCACHE_VERSION ".0 beside RDR2.exe", 0));
 }
 
-// The README's sample report, for the folder it describes: every line a
-// real run prints, and no other.
+// The sample report of the checker's page for modders, for the folder it
+// describes: every line a real run prints, and no other.
 TEST(Checker, TheReadmesSampleIsARealRun) {
     const std::string readme = testhost::readFileBytes(testhost::fromUtf8(FLINTCACHE_README));
-    const std::size_t section = readme.find("\n### What the checker says\n");
+    const std::size_t section = readme.find("\n## A sample report\n");
     ASSERT_NE(section, std::string::npos);
     const std::string fence = "\n```text\n";
     const std::size_t start = readme.find(fence, section);

@@ -288,12 +288,16 @@ TEST(ScenarioTest, ShippedScenariosAndTheBuiltInStreetRead) {
     EXPECT_EQ(defaultScenario().name, "busy street");
 }
 
-// The bullets that follow the README's line holding `intro`, each without
-// its "- " and its closing ";" or ".".
+// The pages of docs/ on the sandbox and on scenario files.
+constexpr const char* kSandboxPage = FLINTCACHE_DOCS "/sandbox.md";
+constexpr const char* kScenariosPage = FLINTCACHE_DOCS "/scenarios.md";
+
+// The bullets that follow the scenarios page's line holding `intro`, each
+// without its "- " and its closing ";" or ".".
 std::vector<std::string> readmeBullets(const std::string& intro) {
-    const std::string readme = readBytes(FLINTCACHE_README);
+    const std::string readme = readBytes(kScenariosPage);
     const std::size_t start = readme.find(intro);
-    EXPECT_NE(start, std::string::npos) << "the README has no \"" << intro << "\"";
+    EXPECT_NE(start, std::string::npos) << kScenariosPage << " has no \"" << intro << "\"";
     std::istringstream lines(readme.substr(start == std::string::npos ? readme.size() : start));
     std::string line;
     std::getline(lines, line);
@@ -508,8 +512,8 @@ TEST_F(WorldTest, APedTurnsBackAtTheStreetsEdgeAlongEachAxis) {
     EXPECT_GT(farthest, World::kStreetHalfWidth * 1.4F) << "out at the square's corner";
     EXPECT_LT(pedOf(world).velocity[0], 0.0F) << "turned back along x";
     EXPECT_LT(pedOf(world).velocity[1], 0.0F) << "turned back along y";
-    // The README tells it so.
-    const std::string readme = singleSpaced(readBytes(FLINTCACHE_README));
+    // The scenarios page tells it so.
+    const std::string readme = singleSpaced(readBytes(kScenariosPage));
     const std::size_t turns = readme.find("a ped turns back");
     ASSERT_NE(turns, std::string::npos);
     const std::string sentence = readme.substr(turns, readme.find(';', turns) - turns);
@@ -634,12 +638,13 @@ TEST(SandboxSettingsTest, ASceneCarriesItsOwnSettings) {
     }
 }
 
-// Every line of the README's report of the scene named `scene` is a line of
-// the report; "..." and empty lines stand for rows left out.
-void expectReadmeShowsReport(const std::string& scene, const std::string& report) {
-    const std::string readme = readBytes(FLINTCACHE_README);
+// Every line of the report of the scene named `scene` that `page` shows is a
+// line of the report; "..." and empty lines stand for rows left out.
+void expectReadmeShowsReport(const char* page, const std::string& scene,
+                             const std::string& report) {
+    const std::string readme = readBytes(page);
     const std::size_t start = readme.find("```text\nflintcache sandbox: \"" + scene + "\"");
-    ASSERT_NE(start, std::string::npos) << "the README shows no report of " << scene;
+    ASSERT_NE(start, std::string::npos) << page << " shows no report of " << scene;
     const std::size_t end = readme.find("```", start + 7);
     std::istringstream shown(readme.substr(start + 8, end - start - 8));
     const std::string actual = "\n" + report;
@@ -666,16 +671,24 @@ TEST(SandboxReportTest, ReadmeShowsTheBuiltInStreetsReport) {
                 RunFacts{world->scenario().frames, world->scenario().seed,
                          "none at the start, so the plug-in wrote its default file"},
                 report);
-    expectReadmeShowsReport("busy street", report.str());
+    expectReadmeShowsReport(kSandboxPage, "busy street", report.str());
 }
 
-// The scene the README asks a modder to write.
+// The scene the scenarios page asks a modder to write: the page shows the
+// shipped file, and the report shows what the page says of it.
 TEST(SandboxReportTest, RiderShotInTheRightForearmAt20PercentHealthDropsTheRepeater) {
-    const std::string report = nativeReport(parsed(R"({
-        "peds": [{"handle": 2, "position": [10, 0, 0], "mounted": true, "health": 20,
-                  "weapon": "WEAPON_REPEATER_CARBINE"}],
-        "events": [{"at": 60, "ped": 2, "shot": {"bone": "SKEL_R_Forearm", "damage": 1}}]})"),
-                                            120);
+    const std::string page = readBytes(kScenariosPage);
+    const std::string file = FLINTCACHE_SCENARIOS "/wounded_rider.json";
+    const std::size_t named = page.find("(`sandbox/scenarios/wounded_rider.json`):");
+    ASSERT_NE(named, std::string::npos) << kScenariosPage << " does not show the scene";
+    const std::size_t start = page.find("```json\n", named);
+    ASSERT_NE(start, std::string::npos);
+    const std::string shown = page.substr(start + 8, page.find("```\n", start + 8) - start - 8);
+    EXPECT_EQ(shown, readBytes(file)) << kScenariosPage << " shows another scene than " << file;
+    EXPECT_NE(singleSpaced(page).find("Its report shows `1 wounded arm` in the rider's `dropped` "
+                                      "column"),
+              std::string::npos);
+    const std::string report = nativeReport(parsed(shown), 120);
     std::istringstream lines(report);
     std::string line;
     std::string row;
@@ -1173,7 +1186,7 @@ TEST(SandboxReportTest, ReadmeShowsTheNightScenesReport) {
                 RunFacts{world->scenario().frames, world->scenario().seed,
                          "the scene's: AmmoMin = 0; AmmoMax = 0"},
                 report);
-    expectReadmeShowsReport("night at the camp", report.str());
+    expectReadmeShowsReport(kScenariosPage, "night at the camp", report.str());
     EXPECT_NE(report.str().find("\n401         MELEE_DAVY_LANTERN "), std::string::npos)
         << "the lantern in hand, by its name:\n"
         << report.str();
@@ -1524,7 +1537,7 @@ TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
     EXPECT_EQ(entry("--settings").find("default: none"), std::string::npos) << entry("--settings");
     // The README's table names the same options.
     std::set<std::string> inReadme;
-    std::istringstream readme(readBytes(FLINTCACHE_README));
+    std::istringstream readme(readBytes(kSandboxPage));
     for (std::string line; std::getline(readme, line);) {
         if (line.rfind("| `--", 0) == 0) {
             inReadme.insert(line.substr(3, line.find_first_of(" `", 3) - 3));
@@ -1542,7 +1555,7 @@ TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
 
 // The README's legend of the report's `dropped` column names every reason.
 TEST(SandboxReportTest, ReadmeLegendNamesEveryDropReason) {
-    const std::string readme = readBytes(FLINTCACHE_README);
+    const std::string readme = readBytes(kSandboxPage);
     const std::size_t start = readme.find("`dropped` gives");
     ASSERT_NE(start, std::string::npos) << "no legend of the dropped column";
     const std::string legend = readme.substr(start, readme.find("\n\n", start) - start);

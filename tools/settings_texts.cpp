@@ -1,12 +1,16 @@
 #include "tools/settings_texts.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "checker/key_names.h"
 #include "checker/text.h"
+#include "checker/zip_files.h"
+#include "peds/weapon_list.h"
+#include "settings/default_file.h"
 #include "settings/settings_table.h"
 #include "text/wording.h"
 
@@ -74,6 +78,18 @@ std::string bullet(const std::string& text) {
     return out + line + "\n";
 }
 
+std::string paragraph(const std::string& text) {
+    const std::string item = bullet(text);
+    std::string out;
+    std::size_t at = 0;
+    while (at < item.size()) {
+        const std::size_t end = item.find('\n', at);
+        out += item.substr(at + 2, end - at - 2) + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+
 std::string settingsTable() {
     std::string list;
     for (const SettingSpec& spec : kSettingSpecs) {
@@ -85,34 +101,89 @@ std::string settingsTable() {
     return list;
 }
 
-std::string withoutANumber() {
-    std::string cases =
-        "a file saved as UTF-16 or empty, a line it passes over, a value that "
-        "is no number";
-    for (const SettingKindSpec& kind : kSettingKinds) {
-        if (kindUsed(kind) && kind.outside == OutsideRange::TakesFallback) {
-            cases += ", " + std::string(kind.what) + " " + outsideShown(kind);
+std::string defaultSettingsLines() {
+    std::string lines;
+    for (const char c : defaultFileText()) {
+        if (c != '\r') {
+            lines += c;
         }
     }
-    std::vector<std::string> parts;
-    const std::vector<std::string> builtIn = namesFallingBackTo(Fallback::BuiltIn);
-    if (!builtIn.empty()) {
-        parts.push_back(checker::listed(builtIn) +
-                        (builtIn.size() == 1 ? " takes its" : " take their") + " built-in value" +
-                        (builtIn.size() == 1 ? "" : "s"));
+    const std::size_t list = lines.find("\n;");
+    return "```ini\n" + lines.substr(0, list == std::string::npos ? lines.size() : list + 1) +
+           "```\n";
+}
+
+std::string valuesInEachCase() {
+    struct Column {
+        Fallback fallback;
+        std::vector<std::string> names;
+    };
+    std::vector<Column> columns;
+    for (const Fallback fallback : {Fallback::BuiltIn, Fallback::Held}) {
+        std::vector<std::string> names = namesFallingBackTo(fallback);
+        if (!names.empty()) {
+            columns.push_back({fallback, std::move(names)});
+        }
     }
-    const std::vector<std::string> held = namesFallingBackTo(Fallback::Held);
-    if (!held.empty()) {
-        parts.push_back(
-            checker::listed(held) +
-            (held.size() == 1 ? " keeps the value it holds" : " keep the values they hold") +
-            ": the built-in " + (held.size() == 1 ? "one" : "ones") +
-            " at the game's start, what was read before at a script restart");
+    const auto row = [&columns](const std::string& what, auto cell) {
+        std::string line = "| " + what + " |";
+        for (const Column& column : columns) {
+            line += " " + cell(column) + " |";
+        }
+        return line + "\n";
+    };
+    const auto held = [](const Column&) { return std::string("the values held"); };
+    std::string table =
+        row("Case", [](const Column& column) { return checker::listed(column.names); });
+    table += "|---|";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        table += "---|";
     }
-    return bullet(
-        "**Without a number.** Where the file flintcache reads gives a setting no "
-        "number (" +
-        cases + "), " + checker::listed(parts, "and") + ".");
+    table += "\n";
+    table += row("No settings file", [](const Column&) {
+        return std::string("the values held, written into a new default file");
+    });
+    table += row("A settings file that gives the setting no number", [](const Column& column) {
+        return std::string(column.fallback == Fallback::BuiltIn ? "the built-in values"
+                                                                : "the values held");
+    });
+    table += row("A settings file flintcache cannot read", held);
+
+    std::string cases =
+        "A file gives a setting no number when it is saved as UTF-16 or is "
+        "empty, when flintcache passes over the setting's line, or when the "
+        "value is no number";
+    for (const SettingKindSpec& kind : kSettingKinds) {
+        if (kindUsed(kind) && kind.outside == OutsideRange::TakesFallback) {
+            cases += ", or " + std::string(kind.what) + " " + outsideShown(kind);
+        }
+    }
+    return table + "\n" + paragraph(cases + ".");
+}
+
+std::string listedWeapons() {
+    std::string names;
+    for (std::size_t i = 0; i < kListedWeapons.size(); ++i) {
+        const ListedWeapon& weapon = kListedWeapons[i];
+        char hash[16];
+        std::snprintf(hash, sizeof hash, "0x%08X", static_cast<unsigned>(weapon.hash));
+        names += weapon.name.empty() ? "one whose name is not public (`" + std::string(hash) + "`)"
+                                     : "`" + std::string(weapon.name) + "`";
+        names += i + 1 == kListedWeapons.size() ? "." : ", ";
+    }
+    return "## The " + std::to_string(kListedWeapons.size()) + " listed weapons\n\n" +
+           paragraph(
+               "Mostly story characters' personal and unique weapons, by their game "
+               "names:") +
+           "\n" + paragraph(names);
+}
+
+std::string zipFiles() {
+    std::string table = "| File | What |\n|---|---|\n";
+    for (const checker::ZipFile& file : checker::kZipFiles) {
+        table += "| `" + std::string(file.name) + "` | " + std::string(file.what) + " |\n";
+    }
+    return table;
 }
 
 std::string noChecks() {
@@ -131,7 +202,9 @@ std::string noChecks() {
     if (!outside.empty()) {
         asWritten.push_back(checker::listed(outside, "or") + " is used as written");
     }
-    return bullet("**No checks.** " + checker::listed(asWritten) + ".");
+    std::string text = checker::listed(asWritten) + ".";
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return paragraph(text);
 }
 
 }  // namespace texts

@@ -1,5 +1,5 @@
 // flintcache-texts: makes the parts of the texts that the tables decide,
-// and the README's copies of the texts both readmes share.
+// and the front page's copy of "In short".
 //
 //   flintcache-texts SOURCE-DIR           writes them
 //   flintcache-texts SOURCE-DIR --check   says which are stale, changing nothing
@@ -130,6 +130,20 @@ std::string fileText(const fs::path& source, const char* relative) {
     return text;
 }
 
+// A page of docs/ without its title, its links made relative to the top
+// of the source folder.
+std::string pageBody(const fs::path& source, const char* page) {
+    const std::string text = fileText(source, page);
+    std::size_t at = text.rfind("# ", 0) == 0 ? text.find('\n') : 0;
+    while (at < text.size() && text[at] == '\n') {
+        ++at;
+    }
+    static const std::regex beside("\\]\\((?!https?:|#|mailto:)");
+    static const std::regex up("\\]\\(docs/\\.\\./");
+    const std::string body = at == std::string::npos ? std::string() : text.substr(at);
+    return std::regex_replace(std::regex_replace(body, beside, "](docs/"), up, "](");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,33 +155,18 @@ int main(int argc, char** argv) {
     const fs::path source = args[0];
     const bool check = args.size() == 2;
 
-    // packaging/settings.md first: the README copies it as it is made.
     std::vector<Made> made = {
         {.file = "packaging/kvr.flintcache.ini", .whole = defaultFileText(), .isWhole = true},
-        {.file = "packaging/settings.md",
-         .regions = {{"the settings", texts::settingsTable()},
-                     {"without a number", texts::withoutANumber()},
+        {.file = "docs/settings.md",
+         .regions = {{"the default settings lines", texts::defaultSettingsLines()},
+                     {"the settings", texts::settingsTable()},
+                     {"the values in each case", texts::valuesInEachCase()},
                      {"no checks", texts::noChecks()}}},
+        {.file = "docs/rules.md", .regions = {{"the listed weapons", texts::listedWeapons()}}},
+        {.file = "docs/install.md", .regions = {{"the zip's files", texts::zipFiles()}}},
+        {.file = "README.md",
+         .regions = {{"docs/in-short.md", pageBody(source, "docs/in-short.md")}}},
     };
-    std::string settingsText;
-    {
-        std::string current;
-        std::string error;
-        if (!readText(source / made[1].file, current) ||
-            !madeText(made[1], current, settingsText, error)) {
-            std::cerr << "error: " << (error.empty() ? made[1].file + " cannot be read" : error)
-                      << "\n";
-            return 2;
-        }
-    }
-    Made readme{.file = "README.md"};
-    for (const char* fragment : {"rules.md", "troubleshooting.md", "checker.md"}) {
-        readme.regions.push_back(
-            {std::string("packaging/") + fragment,
-             fileText(source, (std::string("packaging/") + fragment).c_str())});
-    }
-    readme.regions.push_back({"packaging/settings.md", settingsText});
-    made.push_back(readme);
 
     int code = 0;
     for (const Made& file : made) {
@@ -200,10 +199,14 @@ int main(int argc, char** argv) {
         }
         std::cout << "made " << file.file << "\n";
     }
-    for (const char* file :
-         {"README.md", "CONTRIBUTING.md", "packaging/rules.md", "packaging/settings.md",
-          "packaging/troubleshooting.md", "packaging/checker.md", "packaging/README.txt.in"}) {
-        for (const std::string& wrong : wrongCounts(file, fileText(source, file))) {
+    std::vector<std::string> counted = {"README.md", "CONTRIBUTING.md", "packaging/README.txt.in"};
+    for (const fs::directory_entry& page : fs::directory_iterator(source / "docs")) {
+        if (page.path().extension() == ".md") {
+            counted.push_back("docs/" + page.path().filename().string());
+        }
+    }
+    for (const std::string& file : counted) {
+        for (const std::string& wrong : wrongCounts(file, fileText(source, file.c_str()))) {
             std::cerr << wrong << "\n";
             code = 1;
         }
