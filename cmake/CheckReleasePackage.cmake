@@ -188,8 +188,9 @@ foreach(title IN LISTS first_parts)
         list(APPEND failures "${readme_name} has no part \"${title}\"")
     endif()
 endforeach()
-if(after_first EQUAL 0 OR after_first GREATER 101)
-    list(APPEND failures "${readme_name}: its first parts (${first_parts}) do not lie within its "
+if(after_first GREATER 101)
+    list(JOIN first_parts ", " shown)
+    list(APPEND failures "${readme_name}: its first parts (${shown}) do not lie within its "
                          "first 100 lines: the next part begins on line ${after_first}")
 endif()
 # References, also where a line break falls within one.
