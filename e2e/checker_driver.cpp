@@ -64,10 +64,13 @@ class GameFolder {
     void remove(const std::wstring& relative) const { DeleteFileW((path_ + relative).c_str()); }
 
     // The checker as a player starts it: from the folder it is in, with the
-    // arguments given (a path dragged onto it).
-    ProgramRun check(const std::wstring& arguments = L"", const std::wstring& in = L"") const {
+    // arguments given (a path dragged onto it). With `errorsApart`, what it
+    // writes to standard error is kept apart from its output.
+    ProgramRun check(const std::wstring& arguments = L"", const std::wstring& in = L"",
+                     bool errorsApart = false) const {
         const std::wstring folder = path_ + in;
-        return testhost::runProgram(L"\"" + folder + kChecker + L"\" " + arguments, folder);
+        return testhost::runProgram(L"\"" + folder + kChecker + L"\" " + arguments, folder,
+                                    errorsApart ? top_ + L"errors.txt" : L"");
     }
 
   private:
@@ -371,13 +374,20 @@ TEST_P(GivenToTheChecker, GetsOneLineOrItsReport) {
          at = arguments.find(L"{game}")) {
         arguments.replace(at, 6, game.path());
     }
-    const ProgramRun run = game.check(arguments);
-    EXPECT_TRUE(says(run, GetParam().line, GetParam().exitCode));
-    if (GetParam().exitCode == 2) {
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1)
-            << "one line, not the usage:\n"
-            << run.output;
+    const bool usageError = GetParam().exitCode == 2;
+    const ProgramRun run = game.check(arguments, L"", usageError);
+    if (!usageError) {
+        EXPECT_TRUE(says(run, GetParam().line, GetParam().exitCode));
+        return;
     }
+    // On standard error, where a script that reads the report expects it.
+    EXPECT_EQ(run.output, "") << "a usage error on standard output";
+    ProgramRun errors = run;
+    errors.output = run.errors;
+    EXPECT_TRUE(says(errors, GetParam().line, 2));
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+        << "one line, not the usage:\n"
+        << run.errors;
 }
 
 const std::string kWhatToGive = ": give the game folder or your settings file (see --help)";
