@@ -69,6 +69,12 @@ bool isNamedPlugin(const fs::path& file) {
     return isFile(file) && sameFileName(file, kPlugin) && !isForeign(versionInfo(file));
 }
 
+// What is said of a copy of flintcache that no ASI loader loads, while
+// another copy is there to load or to mend.
+const std::string kNeverLoaded =
+    " is a copy of flintcache that the game does not load (by our reading, ASI loaders load only "
+    "files ending in .asi): delete it.";
+
 bool endsInAsi(const fs::path& file) {
     return lowerAscii(shown(file.extension())) == ".asi";
 }
@@ -108,17 +114,17 @@ void pluginsDown(const fs::path& game, bool otherCopy, bool tellNone, Section& s
         if (otherCopy) {
             section.findings.push_back(
                 {Level::Note, kPlugin + " in " + folderShown(folder) +
-                                  " is a copy that the game does not load (ASI loaders do not "
-                                  "look there): delete it."});
+                                  " is a copy that the game does not load (by our reading, ASI "
+                                  "loaders do not look there): delete it."});
             continue;
         }
         const bool twoDown = folder.has_parent_path();
         section.findings.push_back(
-            {Level::Fix, kPlugin + " is in " + folderShown(folder) + ", not beside " +
-                             kGameExecutable + ": ASI loaders do not look there. Move it" +
-                             (twoDown ? " two folders" : " one folder") + " up, into " +
-                             shown(game) + " (the zip's files all belong beside " +
-                             kGameExecutable + ")."});
+            {Level::Fix,
+             kPlugin + " is in " + folderShown(folder) + ", not beside " + kGameExecutable +
+                 ": by our reading, ASI loaders do not look there. Move it" +
+                 (twoDown ? " two folders" : " one folder") + " up, into " + shown(game) +
+                 " (the zip's files all belong beside " + kGameExecutable + ")."});
     }
     if (below.empty() && !otherCopy && tellNone) {
         section.findings.push_back({Level::Fix, std::string("no ") + kPlugin + " beside " +
@@ -199,8 +205,9 @@ void checkGameFolder(const fs::path& game, Section& section) {
         section.findings.push_back(
             {Level::Fix,
              "no ASI loader: neither dinput8.dll, which comes with ScriptHookRDR2, nor a loader "
-             "under another name (version.dll, winmm.dll, dsound.dll, winhttp.dll). Without one "
-             "the game loads no .asi file: install ScriptHookRDR2 with its dinput8.dll."});
+             "under another name (version.dll, winmm.dll, dsound.dll, winhttp.dll). By our "
+             "reading, without one the game loads no .asi file: install ScriptHookRDR2 with its "
+             "dinput8.dll."});
     }
 }
 
@@ -254,14 +261,14 @@ void checkPlugin(const fs::path& game, Section& section) {
         if (!beside && i == 0) {
             section.findings.push_back(
                 {Level::Note, name +
-                                  " is flintcache under another name, and the game loads it "
-                                  "all the same. Renaming it to " +
+                                  " is flintcache under another name, and by our reading the "
+                                  "game loads it all the same. Renaming it to " +
                                   kPlugin + " keeps a later update from adding a second copy."});
         } else {
             section.findings.push_back(
                 {Level::Fix, name +
-                                 " is a second copy of flintcache: the game loads every .asi "
-                                 "file beside " +
+                                 " is a second copy of flintcache: by our reading, the game loads "
+                                 "every .asi file beside " +
                                  kGameExecutable +
                                  ", so flintcache's rules would run twice each frame. Delete " +
                                  name + "."});
@@ -274,8 +281,8 @@ void checkPlugin(const fs::path& game, Section& section) {
         if (!loaded && i == 0) {
             section.findings.push_back(
                 {Level::Fix, name +
-                                 " is flintcache, but ASI loaders load only files ending in "
-                                 ".asi, so the game does not load it. Rename it to " +
+                                 " is flintcache, but by our reading ASI loaders load only files "
+                                 "ending in .asi, so the game does not load it. Rename it to " +
                                  kPlugin + "."});
         } else if (!loaded) {
             section.findings.push_back(
@@ -284,9 +291,7 @@ void checkPlugin(const fs::path& game, Section& section) {
                                   "delete it once " +
                                   shown(notLoaded[0]) + " is renamed to " + kPlugin + "."});
         } else {
-            section.findings.push_back(
-                {Level::Note, name + " is a copy of flintcache that the game does not load (ASI "
-                                     "loaders load only files ending in .asi): delete it."});
+            section.findings.push_back({Level::Note, name + kNeverLoaded});
         }
     }
     for (const fs::path& copy : inLoaderDir) {
@@ -296,8 +301,8 @@ void checkPlugin(const fs::path& game, Section& section) {
                              shown(copy) + " is a second copy: an ASI loader that also looks in " +
                                  folder + " loads flintcache twice. Delete one of them."}
                    : Finding{Level::Fix, shown(copy) + " is not beside " + kGameExecutable +
-                                             ", where the zip's files belong: only some ASI "
-                                             "loaders look in " +
+                                             ", where the zip's files belong: by our reading, "
+                                             "only some ASI loaders look in " +
                                              folder + ". Move it one folder up, into " +
                                              shown(game) + "."});
     }

@@ -148,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                     game.move(kChecker, L"flintcache-1.0.0\\" + kChecker);
                 },
                 L"flintcache-1.0.0\\",
-                "  FIX   flintcache.asi is in flintcache-1.0.0\\, not beside RDR2.exe: ASI "
-                "loaders do not look there. Move it one folder up",
+                "  FIX   flintcache.asi is in flintcache-1.0.0\\, not beside RDR2.exe: by our "
+                "reading, ASI loaders do not look there. Move it one folder up",
                 1},
         Mistake{"second_copy",
                 [](const GameFolder& game) {
@@ -157,17 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                               L"flintcache (1).asi");
                 },
                 L"",
-                "  FIX   flintcache (1).asi is a second copy of flintcache: the game loads every "
-                ".asi file beside RDR2.exe",
+                "  FIX   flintcache (1).asi is a second copy of flintcache: by our reading, the "
+                "game loads every .asi file beside RDR2.exe",
                 1},
         Mistake{"renamed_copy_by_its_version_resource",
                 [](const GameFolder& game) { game.move(L"flintcache.asi", L"ammo.asi"); }, L"",
-                "  note  ammo.asi is flintcache under another name", 0},
+                "  note  ammo.asi is flintcache under another name, and by our reading the game "
+                "loads it all the same.",
+                0},
         Mistake{"renamed_to_another_ending",
                 [](const GameFolder& game) { game.move(L"flintcache.asi", L"flintcache.dll"); },
                 L"",
-                "  FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in "
-                ".asi, so the game does not load it. Rename it to flintcache.asi.",
+                "  FIX   flintcache.dll is flintcache, but by our reading ASI loaders load only "
+                "files ending in .asi, so the game does not load it. Rename it to flintcache.asi.",
                 1},
         Mistake{"the_checker_is_not_the_plug_in",
                 [](const GameFolder& game) { game.remove(L"flintcache.asi"); }, L"",
@@ -178,10 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 L"",
                 "  FIX   scripts\\flintcache.asi is not beside RDR2.exe, where the zip's files "
-                "belong: only some ASI loaders look in scripts\\. Move it one folder up",
+                "belong: by our reading, only some ASI loaders look in scripts\\. Move it one "
+                "folder up",
                 1},
-        Mistake{"no_asi_loader", [](const GameFolder& game) { game.remove(L"dinput8.dll"); }, L"",
-                "  FIX   no ASI loader", 1},
+        Mistake{
+            "no_asi_loader", [](const GameFolder& game) { game.remove(L"dinput8.dll"); }, L"",
+            "  FIX   no ASI loader: neither dinput8.dll, which comes with ScriptHookRDR2, nor a "
+            "loader under another name (version.dll, winmm.dll, dsound.dll, winhttp.dll). By "
+            "our reading, without one the game loads no .asi file",
+            1},
         Mistake{"another_asi_loader",
                 [](const GameFolder& game) { game.move(L"dinput8.dll", L"version.dll"); }, L"",
                 "  ok    ASI loader: version.dll (a name other ASI loaders use)", 0},

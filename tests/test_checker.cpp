@@ -370,31 +370,34 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"zip unpacked into a folder",
          {{"flintcache-1.0.0/flintcache.asi", plugin}},
          {"flintcache.asi"},
-         "FIX   flintcache.asi is in flintcache-1.0.0/, not beside RDR2.exe: ASI loaders do not "
-         "look there. Move it one folder up"},
+         "FIX   flintcache.asi is in flintcache-1.0.0/, not beside RDR2.exe: by our reading, ASI "
+         "loaders do not look there. Move it one folder up"},
         {"two folders down",
          {{"mods/flintcache-1.0.0/flintcache.asi", plugin}},
          {"flintcache.asi"},
-         "FIX   flintcache.asi is in mods/flintcache-1.0.0/, not beside RDR2.exe: ASI loaders do "
-         "not look there. Move it two folders up"},
+         "FIX   flintcache.asi is in mods/flintcache-1.0.0/, not beside RDR2.exe: by our reading, "
+         "ASI loaders do not look there. Move it two folders up"},
         {"second copy",
          {{"flintcache (1).asi", plugin}},
          {},
-         "FIX   flintcache (1).asi is a second copy of flintcache: the game loads every .asi file "
-         "beside RDR2.exe"},
+         "FIX   flintcache (1).asi is a second copy of flintcache: by our reading, the game loads "
+         "every .asi file beside RDR2.exe"},
         {"renamed",
          {{"ammo.asi", plugin}},
          {"flintcache.asi"},
-         "note  ammo.asi is flintcache under another name, and the game loads it all the same"},
+         "note  ammo.asi is flintcache under another name, and by our reading the game loads it "
+         "all the same"},
         {"renamed to another ending",
          {{"flintcache.dll", plugin}},
          {"flintcache.asi"},
-         "FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in .asi, so "
-         "the game does not load it. Rename it to flintcache.asi."},
+         "FIX   flintcache.dll is flintcache, but by our reading ASI loaders load only files "
+         "ending "
+         "in .asi, so the game does not load it. Rename it to flintcache.asi."},
         {"renamed to another ending, the real one there too",
          {{"Flintcache.ASI.bak", plugin}},
          {},
-         "note  Flintcache.ASI.bak is a copy of flintcache that the game does not load"},
+         "note  Flintcache.ASI.bak is a copy of flintcache that the game does not load (by our "
+         "reading, ASI loaders load only files ending in .asi): delete it."},
         {"a name that begins with flintcache is no copy of it",
          {{"flintcache (1).asi", ""}, {"flintcache-extras.asi", programNamed("extras.asi")}},
          {"flintcache.asi"},
@@ -418,8 +421,9 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"in scripts only",
          {{"scripts/flintcache.asi", plugin}},
          {"flintcache.asi"},
-         "FIX   scripts/flintcache.asi is not beside RDR2.exe, where the zip's files belong: only "
-         "some ASI loaders look in scripts/. Move it one folder up"},
+         "FIX   scripts/flintcache.asi is not beside RDR2.exe, where the zip's files belong: by "
+         "our "
+         "reading, only some ASI loaders look in scripts/. Move it one folder up"},
         {"in scripts too",
          {{"scripts/flintcache.asi", plugin}},
          {},
@@ -444,7 +448,12 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          {},
          {"ScriptHookRDR2.dll"},
          "FIX   RDR2.exe (no version information), but no ScriptHookRDR2.dll"},
-        {"no loader", {}, {"dinput8.dll"}, "FIX   no ASI loader"},
+        {"no loader",
+         {},
+         {"dinput8.dll"},
+         "FIX   no ASI loader: neither dinput8.dll, which comes with ScriptHookRDR2, nor a loader "
+         "under another name (version.dll, winmm.dll, dsound.dll, winhttp.dll). By our reading, "
+         "without one the game loads no .asi file: install ScriptHookRDR2 with its dinput8.dll."},
         {"another loader", {{"version.dll", ""}}, {"dinput8.dll"}, "ok    ASI loader: version.dll"},
         {"settings with .txt",
          {{"kvr.flintcache.ini.txt", ""}},
@@ -527,12 +536,14 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"an old copy a folder down while one beside RDR2.exe loads",
          {{"flintcache-0.9.0/flintcache.asi", plugin}},
          {},
-         "note  flintcache.asi in flintcache-0.9.0/ is a copy that the game does not load"},
+         "note  flintcache.asi in flintcache-0.9.0/ is a copy that the game does not load (by our "
+         "reading, ASI loaders do not look there): delete it."},
         {"two copies under another ending and none loads",
          {{"flintcache.dll", plugin}, {"flintcache.old", plugin}},
          {"flintcache.asi"},
-         "FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in .asi, so "
-         "the game does not load it. Rename it to flintcache.asi."},
+         "FIX   flintcache.dll is flintcache, but by our reading ASI loaders load only files "
+         "ending "
+         "in .asi, so the game does not load it. Rename it to flintcache.asi."},
         {"two copies under another ending and none loads: the second",
          {{"flintcache.dll", plugin}, {"flintcache.old", plugin}},
          {"flintcache.asi"},
@@ -616,8 +627,8 @@ TEST_F(CheckerTest, StartedInsideTheGameFolderLooksAtTheGameFolder) {
         EXPECT_TRUE(saysLine(
             said, "ok    " + (game / c.folder).string() + " is a folder inside the game folder"));
         EXPECT_TRUE(saysLine(said, "FIX   flintcache.asi is in " + c.folder +
-                                       "/, not beside RDR2.exe: ASI loaders do not look there. "
-                                       "Move it " +
+                                       "/, not beside RDR2.exe: by our reading, ASI loaders do "
+                                       "not look there. Move it " +
                                        c.move));
     }
 }
