@@ -83,21 +83,36 @@ std::string folderShown(const fs::path& relative) {
     return shown(relative) + shown(fs::path("/").make_preferred());
 }
 
+bool isLoaderFolderName(const fs::path& folder) {
+    return std::any_of(kLoaderFolders.begin(), kLoaderFolders.end(),
+                       [&folder](const char* name) { return sameFileName(folder, name); });
+}
+
 // flintcache.asi in the folders one and two below the game folder, apart
-// from the loaders' own folders.
-std::vector<fs::path> pluginsBelow(const fs::path& game) {
+// from the loaders' own folders. A folder the checker cannot look in goes
+// to `unseen`, relative to the game folder.
+std::vector<fs::path> pluginsBelow(const std::vector<fs::path>& gameEntries,
+                                   std::vector<fs::path>& unseen) {
     std::vector<fs::path> found;
-    for (const fs::path& first : entriesOf(game)) {
-        if (!isFolder(first) ||
-            std::any_of(kLoaderFolders.begin(), kLoaderFolders.end(),
-                        [&first](const char* name) { return sameFileName(first, name); })) {
+    for (const fs::path& first : gameEntries) {
+        if (!isFolder(first) || isLoaderFolderName(first)) {
+            continue;
+        }
+        const auto seconds = listing(first);
+        if (!seconds || !canLookFor(first / kPlugin)) {
+            unseen.push_back(first.filename());
             continue;
         }
         if (isNamedPlugin(first / kPlugin)) {
             found.push_back(first.filename());
         }
-        for (const fs::path& second : entriesOf(first)) {
-            if (isFolder(second) && isNamedPlugin(second / kPlugin)) {
+        for (const fs::path& second : *seconds) {
+            if (!isFolder(second)) {
+                continue;
+            }
+            if (!canLookFor(second / kPlugin)) {
+                unseen.push_back(first.filename() / second.filename());
+            } else if (isNamedPlugin(second / kPlugin)) {
                 found.push_back(first.filename() / second.filename());
             }
         }
@@ -107,9 +122,10 @@ std::vector<fs::path> pluginsBelow(const fs::path& game) {
 
 // Copies of flintcache one or two folders down, where ASI loaders do not
 // look: to be moved up when no other copy is there to load or to mend, else
-// old copies to delete. No copy anywhere is told unless `tellNone` is false.
-void pluginsDown(const fs::path& game, bool otherCopy, bool tellNone, Section& section) {
-    const std::vector<fs::path> below = pluginsBelow(game);
+// old copies to delete. That there is no copy anywhere is told when
+// `tellNone`.
+void pluginsDown(const fs::path& game, const std::vector<fs::path>& below, bool otherCopy,
+                 bool tellNone, Section& section) {
     for (const fs::path& folder : below) {
         if (otherCopy) {
             section.findings.push_back(
@@ -131,6 +147,14 @@ void pluginsDown(const fs::path& game, bool otherCopy, bool tellNone, Section& s
                                                     kGameExecutable +
                                                     ": copy it there from the zip."});
     }
+}
+
+// A folder the checker could not look in: what it may hold is not told.
+Finding couldNotLook(const std::string& folder, const std::string& untold) {
+    return {Level::CouldNotLook,
+            "the checker could not look in " + folder +
+                ": it could not see what the folder holds, so it does not tell " + untold +
+                ". Give your user the right to list that folder, or look in it yourself."};
 }
 
 // The zip's files beside RDR2.exe, with what each is; the plug-in has lines
@@ -219,22 +243,42 @@ void checkPlugin(const fs::path& game, Section& section) {
     std::vector<fs::path> renamed;      // in the game folder, ending in .asi
     std::vector<fs::path> notLoaded;    // in the game folder, with another ending
     std::vector<fs::path> inLoaderDir;  // relative to the game folder
-    for (const fs::path& entry : entriesOf(game)) {
-        if (isFile(entry) && !sameFileName(entry, kPlugin) && isPlugin(entry)) {
-            (endsInAsi(entry) ? renamed : notLoaded).push_back(entry.filename());
+    std::vector<fs::path> unseen;       // folders below it the checker cannot look in
+    const auto gameEntries = listing(game);
+    std::vector<fs::path> loaderFolders;
+    if (gameEntries) {
+        for (const fs::path& entry : *gameEntries) {
+            if (isFile(entry) && !sameFileName(entry, kPlugin) && isPlugin(entry)) {
+                (endsInAsi(entry) ? renamed : notLoaded).push_back(entry.filename());
+            }
+            if (isLoaderFolderName(entry) && isFolder(entry)) {
+                loaderFolders.push_back(entry);
+            }
         }
-        const bool loaderFolder =
-            std::any_of(kLoaderFolders.begin(), kLoaderFolders.end(),
-                        [&entry](const char* name) { return sameFileName(entry, name); });
-        if (loaderFolder && isFolder(entry)) {
-            for (const fs::path& file : entriesOf(entry)) {
-                if (isNamedPlugin(file) || (isFile(file) && endsInAsi(file) && isPlugin(file))) {
-                    inLoaderDir.push_back(entry.filename() / file.filename());
-                }
+    } else {
+        // Windows finds a folder by its name in any letter case.
+        for (const char* name : kLoaderFolders) {
+            if (isFolder(game / name)) {
+                loaderFolders.push_back(game / name);
+            }
+        }
+    }
+    for (const fs::path& folder : loaderFolders) {
+        const auto files = listing(folder);
+        if (!files) {
+            unseen.push_back(folder.filename());
+            continue;
+        }
+        for (const fs::path& file : *files) {
+            if (isNamedPlugin(file) || (isFile(file) && endsInAsi(file) && isPlugin(file))) {
+                inLoaderDir.push_back(folder.filename() / file.filename());
             }
         }
     }
 
+    // The game loads every .asi file beside RDR2.exe: the first copy under
+    // another name works, every further one doubles the rules.
+    const bool loaded = beside || !renamed.empty();
     if (foreign) {
         section.findings.push_back(
             {Level::Fix, kPlugin + " beside " + kGameExecutable +
@@ -254,8 +298,6 @@ void checkPlugin(const fs::path& game, Section& section) {
                                   ", so what it says may not fit"});
         }
     }
-    // The game loads every .asi file beside RDR2.exe: the first copy under
-    // another name works, every further one doubles the rules.
     for (std::size_t i = 0; i < renamed.size(); ++i) {
         const std::string name = shown(renamed[i]);
         if (!beside && i == 0) {
@@ -275,7 +317,6 @@ void checkPlugin(const fs::path& game, Section& section) {
         }
     }
     // A copy with another ending is never loaded.
-    const bool loaded = beside || !renamed.empty();
     for (std::size_t i = 0; i < notLoaded.size(); ++i) {
         const std::string name = shown(notLoaded[i]);
         if (!loaded && i == 0) {
@@ -306,7 +347,22 @@ void checkPlugin(const fs::path& game, Section& section) {
                                              folder + ". Move it one folder up, into " +
                                              shown(game) + "."});
     }
-    pluginsDown(game, loaded || !notLoaded.empty() || !inLoaderDir.empty(), !foreign, section);
+    std::vector<fs::path> below;
+    if (gameEntries) {
+        below = pluginsBelow(*gameEntries, unseen);
+    }
+    pluginsDown(game, below, loaded || !notLoaded.empty() || !inLoaderDir.empty(), !foreign,
+                section);
+    if (!gameEntries) {
+        section.findings.push_back(couldNotLook(
+            shown(game),
+            "copies of flintcache under other names, copies in the folders below it but " +
+                listed({folderShown(kLoaderFolders[0]), folderShown(kLoaderFolders[1])}) +
+                ", or files named nearly as " + kSettingsFileName));
+    }
+    for (const fs::path& folder : unseen) {
+        section.findings.push_back(couldNotLook(folderShown(folder), "a copy of flintcache there"));
+    }
     listZipFiles(game, section);
 }
 

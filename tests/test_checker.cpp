@@ -587,6 +587,72 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
     }
 }
 
+// `line` with {game} standing for the game folder.
+std::string withGameFolder(std::string line, const fs::path& game) {
+    const std::size_t at = line.find("{game}");
+    return at == std::string::npos ? line : line.replace(at, 6, game.string());
+}
+
+// The report's last line.
+std::string closingLine(const fs::path& given) {
+    const std::string text = checker::printed(checker::checkInstall(given));
+    return text.substr(text.rfind('\n', text.size() - 2) + 1);
+}
+
+// A folder the checker may not list is told, and leaves the verdict open:
+// exit code 1, and no word that flintcache will not run as set.
+TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
+    const struct {
+        std::string folder;  // relative to the game folder; "" for the game folder
+        fs::perms perms;
+        std::string line;
+    } cases[] = {
+        {"", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+         "??    the checker could not look in {game}: it could not see what the folder holds, so "
+         "it does not tell copies of flintcache under other names, copies in the folders below "
+         "it but scripts/ and plugins/, or files named nearly as kvr.flintcache.ini. Give your "
+         "user the right to list that folder, or look in it yourself."},
+        {"scripts", fs::perms::none,
+         "??    the checker could not look in scripts/: it could not see what the folder holds, "
+         "so it does not tell a copy of flintcache there. Give your user the right to list that "
+         "folder, or look in it yourself."},
+        {"plugins", fs::perms::none, "??    the checker could not look in plugins/: "},
+        {"mods", fs::perms::none, "??    the checker could not look in mods/: "},
+        {"mods/flintcache-1.0.0", fs::perms::none,
+         "??    the checker could not look in mods/flintcache-1.0.0/: "},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+        const fs::path folder = game / c.folder;
+        fs::create_directories(folder);
+        const fs::perms before = fs::status(folder).permissions();
+        fs::permissions(folder, c.perms);
+        // Root lists any folder: ask as an ordinary user.
+        EXPECT_EXIT(
+            {
+                if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                    std::_Exit(2);
+                }
+                const checker::Report report = checker::checkInstall(game);
+                const std::string printed = checker::printed(report);
+                const bool right =
+                    saysLine(lines(), withGameFolder(c.line, game)) &&
+                    checker::exitCode(report) == 1 && printed.find("FIX") == std::string::npos &&
+                    closingLine(game) ==
+                        "1 line is marked ??: the checker could not look there, so it cannot "
+                        "tell everything, nor whether flintcache will run as set here.\n";
+                if (!right) {
+                    std::fputs(printed.c_str(), stderr);
+                }
+                std::_Exit(right ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (c.folder.empty() ? "the game folder" : c.folder);
+        fs::permissions(folder, before);
+    }
+}
 TEST_F(CheckerTest, TheZipsFilesAreListedWithWhatEachIs) {
     std::vector<std::string> listed;
     for (const checker::ZipFile& file : checker::kZipFiles) {
@@ -984,6 +1050,20 @@ TEST(CheckerReport, TheClosingLineCountsWhatIsMarked) {
          "say. 2 lines are marked note: they do not keep flintcache from running as set here; "
          "act on them if you want to.",
          1},
+        // What the checker could not look at leaves the verdict open.
+        {{Level::CouldNotLook, Level::Ok},
+         "1 line is marked ??: the checker could not look there, so it cannot tell everything, "
+         "nor whether flintcache will run as set here.",
+         1},
+        {{Level::Note, Level::CouldNotLook, Level::CouldNotLook},
+         "2 lines are marked ??: the checker could not look there, so it cannot tell everything, "
+         "nor whether flintcache will run as set here. 1 line is marked note: it does not keep "
+         "flintcache from running as set here; act on it if you want to.",
+         1},
+        {{Level::CouldNotLook, Level::Fix},
+         "1 line is marked FIX: flintcache will not run as set here until you do what it says. 1 "
+         "line is marked ??: the checker could not look there, so it cannot tell everything.",
+         1},
     };
     for (const auto& c : cases) {
         checker::Report report;
@@ -993,6 +1073,9 @@ TEST(CheckerReport, TheClosingLineCountsWhatIsMarked) {
         const std::string printed = checker::printed(report);
         EXPECT_EQ(printed.substr(printed.rfind('\n', printed.size() - 2) + 1), c.closing + "\n");
         EXPECT_EQ(checker::exitCode(report), c.exitCode);
+        if (std::count(c.levels.begin(), c.levels.end(), Level::CouldNotLook) > 0) {
+            EXPECT_NE(printed.find("\n  ??    a thing\n"), std::string::npos) << printed;
+        }
     }
 }
 
