@@ -240,10 +240,11 @@ void checkPlugin(const fs::path& game, Section& section) {
     const auto info = there ? versionInfo(game / kPlugin) : std::nullopt;
     const bool foreign = isForeign(info);
     const bool beside = there && !foreign;
-    std::vector<fs::path> renamed;      // in the game folder, ending in .asi
-    std::vector<fs::path> notLoaded;    // in the game folder, with another ending
-    std::vector<fs::path> inLoaderDir;  // relative to the game folder
-    std::vector<fs::path> unseen;       // folders below it the checker cannot look in
+    std::vector<fs::path> renamed;        // in the game folder, ending in .asi
+    std::vector<fs::path> notLoaded;      // in the game folder, with another ending
+    std::vector<fs::path> inLoaderDir;    // relative to the game folder, ending in .asi
+    std::vector<fs::path> unloadedThere;  // relative to the game folder, another ending
+    std::vector<fs::path> unseen;         // folders below it the checker cannot look in
     const auto gameEntries = listing(game);
     std::vector<fs::path> loaderFolders;
     if (gameEntries) {
@@ -272,6 +273,8 @@ void checkPlugin(const fs::path& game, Section& section) {
         for (const fs::path& file : *files) {
             if (isNamedPlugin(file) || (isFile(file) && endsInAsi(file) && isPlugin(file))) {
                 inLoaderDir.push_back(folder.filename() / file.filename());
+            } else if (isFile(file) && isPlugin(file)) {
+                unloadedThere.push_back(folder.filename() / file.filename());
             }
         }
     }
@@ -347,12 +350,24 @@ void checkPlugin(const fs::path& game, Section& section) {
                                              folder + ". Move it one folder up, into " +
                                              shown(game) + "."});
     }
+    // In the loaders' folders too, only a file ending in .asi is loaded.
+    const bool otherCopy = loaded || !notLoaded.empty() || !inLoaderDir.empty();
+    for (std::size_t i = 0; i < unloadedThere.size(); ++i) {
+        const std::string name = shown(unloadedThere[i]);
+        section.findings.push_back(
+            otherCopy || i > 0
+                ? Finding{Level::Note, name + kNeverLoaded}
+                : Finding{Level::Fix, name +
+                                          " is flintcache, but by our reading ASI loaders load "
+                                          "only files ending in .asi, so the game does not load "
+                                          "it. Move it one folder up, into " +
+                                          shown(game) + ", and rename it to " + kPlugin + "."});
+    }
     std::vector<fs::path> below;
     if (gameEntries) {
         below = pluginsBelow(*gameEntries, unseen);
     }
-    pluginsDown(game, below, loaded || !notLoaded.empty() || !inLoaderDir.empty(), !foreign,
-                section);
+    pluginsDown(game, below, otherCopy || !unloadedThere.empty(), !foreign, section);
     if (!gameEntries) {
         section.findings.push_back(couldNotLook(
             shown(game),

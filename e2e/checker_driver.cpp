@@ -219,6 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         Mistake{"the_zips_files", [](const GameFolder&) {}, L"",
                 "  ok    flintcache-check.exe: the checker", 0},
+        Mistake{
+            "renamed_to_another_ending_in_scripts",
+            [](const GameFolder& game) {
+                game.move(L"flintcache.asi", L"scripts\\flintcache.dll");
+            },
+            L"",
+            "  FIX   scripts\\flintcache.dll is flintcache, but by our reading ASI loaders load "
+            "only files ending in .asi, so the game does not load it. Move it one folder up, "
+            "into ",
+            1},
         Mistake{"keys_in_hexadecimal",
                 kSettings("[Settings]\r\nAmmoMin = 10\r\nAmmoMax = 30\r\n[Keyboard]\r\nDropKey1 = "
                           "0x12\r\nDropKey2 = 0x47\r\n"),

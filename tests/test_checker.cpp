@@ -599,6 +599,55 @@ std::string closingLine(const fs::path& given) {
     return text.substr(text.rfind('\n', text.size() - 2) + 1);
 }
 
+// flintcache under another ending in scripts\ or plugins\ is found as it is
+// beside RDR2.exe: no ASI loader loads it, there or anywhere.
+TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
+    const std::string plugin = pluginFile();
+    const struct {
+        const char* name;
+        std::vector<std::string> copies;  // relative to the game folder
+        bool besideToo;                   // flintcache.asi beside RDR2.exe
+        std::vector<std::string> said;
+    } cases[] = {
+        {"alone in scripts",
+         {"scripts/flintcache.dll"},
+         false,
+         {"FIX   scripts/flintcache.dll is flintcache, but by our reading ASI loaders load only "
+          "files ending in .asi, so the game does not load it. Move it one folder up, into {game}, "
+          "and rename it to flintcache.asi."}},
+        {"in plugins, beside RDR2.exe too",
+         {"plugins/flintcache.dll"},
+         true,
+         {"note  plugins/flintcache.dll is a copy of flintcache that the game does not load (by "
+          "our reading, ASI loaders load only files ending in .asi): delete it."}},
+        {"beside a copy in scripts that loads",
+         {"scripts/flintcache.asi", "scripts/flintcache.asi.old"},
+         false,
+         {"FIX   scripts/flintcache.asi is not beside RDR2.exe",
+          "note  scripts/flintcache.asi.old is a copy of flintcache that the game does not load"}},
+        {"and a copy a folder down",
+         {"scripts/flintcache.dll", "mods/flintcache.asi"},
+         false,
+         {"FIX   scripts/flintcache.dll is flintcache",
+          "note  flintcache.asi in mods/ is a copy that the game does not load"}},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        if (!c.besideToo) {
+            fs::remove(game / "flintcache.asi");
+        }
+        for (const std::string& copy : c.copies) {
+            writeBytes(game / copy, plugin);
+        }
+        const std::vector<std::string> said = lines();
+        for (const std::string& line : c.said) {
+            EXPECT_TRUE(saysLine(said, withGameFolder(line, game))) << c.name;
+        }
+        EXPECT_FALSE(saysLine(said, "no flintcache.asi beside")) << c.name;
+    }
+}
+
 // A folder the checker may not list is told, and leaves the verdict open:
 // exit code 1, and no word that flintcache will not run as set.
 TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
