@@ -167,6 +167,21 @@ void listZipFiles(const fs::path& game, Section& section) {
             continue;
         }
         if (file.name == kSettingsExampleFile && !holdsTheDefaultFile(path)) {
+            // Beside the file flintcache takes its settings from, what was
+            // changed here keeps nothing from running as set.
+            if (const auto inForce = settingsInForce(game)) {
+                const Comparison compared = comparedWithTheFileInForce(path, *inForce);
+                section.findings.push_back(
+                    {Level::Note,
+                     std::string(file.name) +
+                         " is not as the zip has it, and flintcache never reads it: "
+                         "it takes its settings from " +
+                         kSettingsFileName + ", which is here too. " + compared.text +
+                         (compared.differs ? std::string(": move what you want of it into ") +
+                                                 kSettingsFileName + "."
+                                           : std::string("."))});
+                continue;
+            }
             section.findings.push_back(
                 {Level::Fix, std::string(file.name) +
                                  " is not as the zip has it, but flintcache never reads it: it "

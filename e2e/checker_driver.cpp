@@ -219,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         Mistake{"the_zips_files", [](const GameFolder&) {}, L"",
                 "  ok    flintcache-check.exe: the checker", 0},
+        Mistake{"a_backup_beside_the_settings_file",
+                [](const GameFolder& game) {
+                    game.write(L"kvr.flintcache.ini", defaultSettings());
+                    game.write(L"kvr.flintcache.ini.bak", defaultSettings());
+                },
+                L"",
+                "  note  kvr.flintcache.ini.bak is not read: flintcache takes its settings from "
+                "kvr.flintcache.ini, which is here too. Read instead, kvr.flintcache.ini.bak would "
+                "give every setting the value kvr.flintcache.ini gives: delete it if you do not "
+                "need it.",
+                0},
         Mistake{
             "renamed_to_another_ending_in_scripts",
             [](const GameFolder& game) {

@@ -599,6 +599,94 @@ std::string closingLine(const fs::path& given) {
     return text.substr(text.rfind('\n', text.size() - 2) + 1);
 }
 
+const std::string kAllWell =
+    "Nothing needs your attention: as far as this checker can tell, flintcache will run as set "
+    "here.";
+const std::string kOneFix =
+    "1 line is marked FIX: flintcache will not run as set here until you do what it says.";
+
+// Where flintcache takes its settings from kvr.flintcache.ini, a copy under a
+// near name keeps it from nothing: a note that names the file in force and
+// what the two give apart. Where it takes them from no file, what the player
+// set in the copy is lost: a FIX.
+TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
+    const std::string defaults = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
+    const std::string edited = "[Settings]\r\nAmmoMin = 12\r\n[Keyboard]\r\nDropKey1 = 65\r\n";
+    const std::string utf16("\xFF\xFE[\0S\0", 6);
+    const struct {
+        const char* name;
+        std::string copy;  // its name beside RDR2.exe
+        std::string bytes;
+        std::string inForce;  // kvr.flintcache.ini; none when empty
+        std::string line;
+        std::string closing;
+    } cases[] = {
+        {"an identical backup", "kvr.flintcache.ini.bak", defaults, defaults,
+         "note  kvr.flintcache.ini.bak is not read: flintcache takes its settings from "
+         "kvr.flintcache.ini, which is here too. Read instead, kvr.flintcache.ini.bak would give "
+         "every setting the value kvr.flintcache.ini gives: delete it if you do not need it.",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"an edited copy with .txt", "kvr.flintcache.ini.txt", edited, defaults,
+         "note  kvr.flintcache.ini.txt is not read: flintcache takes its settings from "
+         "kvr.flintcache.ini, which is here too. Read instead, kvr.flintcache.ini.txt would give "
+         "AmmoMin = 12 and DropKey1 = 65 (A), where kvr.flintcache.ini gives AmmoMin = 10 and "
+         "DropKey1 = 164 (left Alt): move what you want of it into kvr.flintcache.ini, and "
+         "delete it.",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"the zip's copy, edited", "flintcache-settings-example.ini", edited,
+         "[Settings]\nAmmoMin = 20\nAmmoMax = 30\n[Keyboard]\nDropKey1 = 65\nDropKey2 = 88\n",
+         "note  flintcache-settings-example.ini is not as the zip has it, and flintcache never "
+         "reads it: it takes its settings from kvr.flintcache.ini, which is here too. Read "
+         "instead, flintcache-settings-example.ini would give AmmoMin = 12, where "
+         "kvr.flintcache.ini gives AmmoMin = 20: move what you want of it into "
+         "kvr.flintcache.ini.",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"another near name", "flintcache.ini", "[Settings]\nAmmoMax = 40\n", "[Settings]\n",
+         "note  flintcache.ini is not read: flintcache takes its settings from kvr.flintcache.ini, "
+         "which is here too. Read instead, flintcache.ini would give AmmoMax = 40, where "
+         "kvr.flintcache.ini gives AmmoMax = 30: move what you want of it into "
+         "kvr.flintcache.ini, and delete it.",
+         ""},
+        {"a backup, no settings file", "kvr.flintcache.ini.bak", defaults, "",
+         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini. Rename it to kvr.flintcache.ini",
+         kOneFix},
+        {"a copy with .txt, no settings file", "kvr.flintcache.ini.txt", edited, "",
+         "FIX   kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini. Rename it to kvr.flintcache.ini",
+         kOneFix},
+        {"the zip's copy, edited, no settings file", "flintcache-settings-example.ini", edited, "",
+         "FIX   flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it: it reads only kvr.flintcache.ini. Copy flintcache-settings-example.ini as "
+         "kvr.flintcache.ini, or move your changes into kvr.flintcache.ini.",
+         kOneFix},
+        {"a backup beside a file saved as UTF-16", "kvr.flintcache.ini.bak", defaults, utf16,
+         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, which is here too. Move what you set in kvr.flintcache.ini.bak into "
+         "it, and delete kvr.flintcache.ini.bak.",
+         ""},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        writeBytes(game / c.copy, c.bytes);
+        if (!c.inForce.empty()) {
+            settings(c.inForce);
+        }
+        const std::vector<std::string> said = lines();
+        EXPECT_TRUE(saysLine(said, c.line)) << c.name;
+        EXPECT_EQ(checker::exitCode(checker::checkInstall(game)),
+                  c.line.rfind("FIX", 0) == 0 ? 1 : 0)
+            << c.name;
+        if (!c.closing.empty()) {
+            EXPECT_EQ(closingLine(game), c.closing + "\n") << c.name;
+        }
+    }
+}
+
 // flintcache under another ending in scripts\ or plugins\ is found as it is
 // beside RDR2.exe: no ASI loader loads it, there or anywhere.
 TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
