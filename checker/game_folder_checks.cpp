@@ -297,7 +297,15 @@ void checkPlugin(const fs::path& game, Section& section) {
     // The game loads every .asi file beside RDR2.exe: the first copy under
     // another name works, every further one doubles the rules.
     const bool loaded = beside || !renamed.empty();
-    if (foreign) {
+    if (foreign && loaded) {
+        section.findings.push_back(
+            {Level::Note, kPlugin + " beside " + kGameExecutable +
+                              " is not flintcache: its version resource names it " +
+                              oneLine(info->originalFilename) + ", and flintcache loads from " +
+                              shown(renamed[0]) +
+                              ". Give that program another name ending in .asi, so that "
+                              "unpacking a later flintcache zip does not overwrite it."});
+    } else if (foreign) {
         section.findings.push_back(
             {Level::Fix, kPlugin + " beside " + kGameExecutable +
                              " is not flintcache: its version resource names it " +

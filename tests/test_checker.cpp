@@ -413,6 +413,13 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          "FIX   flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
          "other.asi. Copy flintcache.asi from flintcache's zip there in its place.",
          "no flintcache.asi"},
+        {"another program named flintcache.asi, flintcache under another name",
+         {{"flintcache.asi", programNamed("other.asi")}, {"ammo.asi", plugin}},
+         {},
+         "note  flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
+         "other.asi, and flintcache loads from ammo.asi. Give that program another name ending "
+         "in .asi, so that unpacking a later flintcache zip does not overwrite it.",
+         "FIX"},
         {"another version",
          {{"flintcache.asi", programNamed("flintcache.asi", {9, 8, 7, 6})}},
          {},
