@@ -110,7 +110,9 @@ std::vector<fs::path> pluginsBelow(const std::vector<fs::path>& gameEntries,
             if (!isFolder(second)) {
                 continue;
             }
-            if (!canLookFor(second / kPlugin)) {
+            // Windows may find a file by its name in a folder it may not
+            // list: such a folder is told all the same.
+            if (!canList(second) || !canLookFor(second / kPlugin)) {
                 unseen.push_back(first.filename() / second.filename());
             } else if (isNamedPlugin(second / kPlugin)) {
                 found.push_back(first.filename() / second.filename());

@@ -62,6 +62,12 @@ std::optional<std::vector<fs::path>> listing(const fs::path& folder) {
     return entries;
 }
 
+bool canList(const fs::path& folder) {
+    std::error_code error;
+    const fs::directory_iterator it(folder, error);
+    return !error;
+}
+
 bool canLookFor(const fs::path& file) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);

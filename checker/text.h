@@ -24,6 +24,8 @@ std::string lowerAscii(std::string text);
 std::vector<std::filesystem::path> entriesOf(const std::filesystem::path& folder);
 // The same, or nothing at all when the folder cannot be listed.
 std::optional<std::vector<std::filesystem::path>> listing(const std::filesystem::path& folder);
+// Whether the folder can be listed.
+bool canList(const std::filesystem::path& folder);
 // Whether the checker can tell if the file is there: asking for it fails
 // only for its absence, not because its folder may not be looked in.
 bool canLookFor(const std::filesystem::path& file);

@@ -764,6 +764,10 @@ TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
         {"mods", fs::perms::none, "??    the checker could not look in mods/: "},
         {"mods/flintcache-1.0.0", fs::perms::none,
          "??    the checker could not look in mods/flintcache-1.0.0/: "},
+        // A file there may still be asked for by its name, as on Windows.
+        {"mods/flintcache-1.0.0",
+         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+         "??    the checker could not look in mods/flintcache-1.0.0/: "},
     };
     for (const auto& c : cases) {
         TearDown();
