@@ -49,6 +49,19 @@ void checkGivenFile(const std::filesystem::path& file, const std::vector<std::st
 void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& fileSection,
                   Report& report, const std::string& heading);
 
+// The settings file in the folder (beside RDR2.exe) when flintcache takes
+// its settings from it: it opens it, and finds settings in it.
+std::optional<SettingsInspection> settingsInForce(const std::filesystem::path& folder);
+
+// A file beside the one in force that flintcache does not read, read
+// instead: one sentence that names each setting the two give apart, if any.
+struct Comparison {
+    std::string text;
+    bool differs = false;
+};
+Comparison comparedWithTheFileInForce(const std::filesystem::path& copy,
+                                      const SettingsInspection& inForce);
+
 // "The four settings", by the settings table's count.
 std::string settingsHeading();
 

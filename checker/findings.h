@@ -7,10 +7,14 @@
 
 namespace checker {
 
+// The definitions the player reads are in packaging/checker.md.
 enum class Level {
     Ok,    // fine
-    Note,  // flintcache will do what is written, but it may not be what the player meant
-    Fix,   // what is written is not what flintcache will do, or the install will not load
+    Note,  // flintcache runs as set all the same; act on it if you want to
+    Fix,   // flintcache will not run as set while it stands
+    // The checker could not look in a folder, so it cannot tell whether
+    // flintcache will run as set.
+    CouldNotLook,
 };
 
 struct Finding {

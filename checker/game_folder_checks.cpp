@@ -69,6 +69,12 @@ bool isNamedPlugin(const fs::path& file) {
     return isFile(file) && sameFileName(file, kPlugin) && !isForeign(versionInfo(file));
 }
 
+// What is said of a copy of flintcache that no ASI loader loads, while
+// another copy is there to load or to mend.
+const std::string kNeverLoaded =
+    " is a copy of flintcache that the game does not load (by our reading, ASI loaders load only "
+    "files ending in .asi): delete it.";
+
 bool endsInAsi(const fs::path& file) {
     return lowerAscii(shown(file.extension())) == ".asi";
 }
@@ -77,21 +83,38 @@ std::string folderShown(const fs::path& relative) {
     return shown(relative) + shown(fs::path("/").make_preferred());
 }
 
+bool isLoaderFolderName(const fs::path& folder) {
+    return std::any_of(kLoaderFolders.begin(), kLoaderFolders.end(),
+                       [&folder](const char* name) { return sameFileName(folder, name); });
+}
+
 // flintcache.asi in the folders one and two below the game folder, apart
-// from the loaders' own folders.
-std::vector<fs::path> pluginsBelow(const fs::path& game) {
+// from the loaders' own folders. A folder the checker cannot look in goes
+// to `unseen`, relative to the game folder.
+std::vector<fs::path> pluginsBelow(const std::vector<fs::path>& gameEntries,
+                                   std::vector<fs::path>& unseen) {
     std::vector<fs::path> found;
-    for (const fs::path& first : entriesOf(game)) {
-        if (!isFolder(first) ||
-            std::any_of(kLoaderFolders.begin(), kLoaderFolders.end(),
-                        [&first](const char* name) { return sameFileName(first, name); })) {
+    for (const fs::path& first : gameEntries) {
+        if (!isFolder(first) || isLoaderFolderName(first)) {
+            continue;
+        }
+        const auto seconds = listing(first);
+        if (!seconds || !canLookFor(first / kPlugin)) {
+            unseen.push_back(first.filename());
             continue;
         }
         if (isNamedPlugin(first / kPlugin)) {
             found.push_back(first.filename());
         }
-        for (const fs::path& second : entriesOf(first)) {
-            if (isFolder(second) && isNamedPlugin(second / kPlugin)) {
+        for (const fs::path& second : *seconds) {
+            if (!isFolder(second)) {
+                continue;
+            }
+            // Windows may find a file by its name in a folder it may not
+            // list: such a folder is told all the same.
+            if (!canList(second) || !canLookFor(second / kPlugin)) {
+                unseen.push_back(first.filename() / second.filename());
+            } else if (isNamedPlugin(second / kPlugin)) {
                 found.push_back(first.filename() / second.filename());
             }
         }
@@ -101,30 +124,39 @@ std::vector<fs::path> pluginsBelow(const fs::path& game) {
 
 // Copies of flintcache one or two folders down, where ASI loaders do not
 // look: to be moved up when no other copy is there to load or to mend, else
-// old copies to delete. No copy anywhere is told unless `tellNone` is false.
-void pluginsDown(const fs::path& game, bool otherCopy, bool tellNone, Section& section) {
-    const std::vector<fs::path> below = pluginsBelow(game);
+// old copies to delete. That there is no copy anywhere is told when
+// `tellNone`.
+void pluginsDown(const fs::path& game, const std::vector<fs::path>& below, bool otherCopy,
+                 bool tellNone, Section& section) {
     for (const fs::path& folder : below) {
         if (otherCopy) {
             section.findings.push_back(
                 {Level::Note, kPlugin + " in " + folderShown(folder) +
-                                  " is a copy that the game does not load (ASI loaders do not "
-                                  "look there): delete it."});
+                                  " is a copy that the game does not load (by our reading, ASI "
+                                  "loaders do not look there): delete it."});
             continue;
         }
         const bool twoDown = folder.has_parent_path();
         section.findings.push_back(
-            {Level::Fix, kPlugin + " is in " + folderShown(folder) + ", not beside " +
-                             kGameExecutable + ": ASI loaders do not look there. Move it" +
-                             (twoDown ? " two folders" : " one folder") + " up, into " +
-                             shown(game) + " (the zip's files all belong beside " +
-                             kGameExecutable + ")."});
+            {Level::Fix,
+             kPlugin + " is in " + folderShown(folder) + ", not beside " + kGameExecutable +
+                 ": by our reading, ASI loaders do not look there. Move it" +
+                 (twoDown ? " two folders" : " one folder") + " up, into " + shown(game) +
+                 " (the zip's files all belong beside " + kGameExecutable + ")."});
     }
     if (below.empty() && !otherCopy && tellNone) {
         section.findings.push_back({Level::Fix, std::string("no ") + kPlugin + " beside " +
                                                     kGameExecutable +
                                                     ": copy it there from the zip."});
     }
+}
+
+// A folder the checker could not look in: what it may hold is not told.
+Finding couldNotLook(const std::string& folder, const std::string& untold) {
+    return {Level::CouldNotLook,
+            "the checker could not look in " + folder +
+                ": it could not see what the folder holds, so it does not tell " + untold +
+                ". Give your user the right to list that folder, or look in it yourself."};
 }
 
 // The zip's files beside RDR2.exe, with what each is; the plug-in has lines
@@ -137,6 +169,21 @@ void listZipFiles(const fs::path& game, Section& section) {
             continue;
         }
         if (file.name == kSettingsExampleFile && !holdsTheDefaultFile(path)) {
+            // Beside the file flintcache takes its settings from, what was
+            // changed here keeps nothing from running as set.
+            if (const auto inForce = settingsInForce(game)) {
+                const Comparison compared = comparedWithTheFileInForce(path, *inForce);
+                section.findings.push_back(
+                    {Level::Note,
+                     std::string(file.name) +
+                         " is not as the zip has it, and flintcache never reads it: "
+                         "it takes its settings from " +
+                         kSettingsFileName + ", which is here too. " + compared.text +
+                         (compared.differs ? std::string(": move what you want of it into ") +
+                                                 kSettingsFileName + "."
+                                           : std::string("."))});
+                continue;
+            }
             section.findings.push_back(
                 {Level::Fix, std::string(file.name) +
                                  " is not as the zip has it, but flintcache never reads it: it "
@@ -199,8 +246,9 @@ void checkGameFolder(const fs::path& game, Section& section) {
         section.findings.push_back(
             {Level::Fix,
              "no ASI loader: neither dinput8.dll, which comes with ScriptHookRDR2, nor a loader "
-             "under another name (version.dll, winmm.dll, dsound.dll, winhttp.dll). Without one "
-             "the game loads no .asi file: install ScriptHookRDR2 with its dinput8.dll."});
+             "under another name (version.dll, winmm.dll, dsound.dll, winhttp.dll). By our "
+             "reading, without one the game loads no .asi file: install ScriptHookRDR2 with its "
+             "dinput8.dll."});
     }
 }
 
@@ -209,26 +257,57 @@ void checkPlugin(const fs::path& game, Section& section) {
     const auto info = there ? versionInfo(game / kPlugin) : std::nullopt;
     const bool foreign = isForeign(info);
     const bool beside = there && !foreign;
-    std::vector<fs::path> renamed;      // in the game folder, ending in .asi
-    std::vector<fs::path> notLoaded;    // in the game folder, with another ending
-    std::vector<fs::path> inLoaderDir;  // relative to the game folder
-    for (const fs::path& entry : entriesOf(game)) {
-        if (isFile(entry) && !sameFileName(entry, kPlugin) && isPlugin(entry)) {
-            (endsInAsi(entry) ? renamed : notLoaded).push_back(entry.filename());
+    std::vector<fs::path> renamed;        // in the game folder, ending in .asi
+    std::vector<fs::path> notLoaded;      // in the game folder, with another ending
+    std::vector<fs::path> inLoaderDir;    // relative to the game folder, ending in .asi
+    std::vector<fs::path> unloadedThere;  // relative to the game folder, another ending
+    std::vector<fs::path> unseen;         // folders below it the checker cannot look in
+    const auto gameEntries = listing(game);
+    std::vector<fs::path> loaderFolders;
+    if (gameEntries) {
+        for (const fs::path& entry : *gameEntries) {
+            if (isFile(entry) && !sameFileName(entry, kPlugin) && isPlugin(entry)) {
+                (endsInAsi(entry) ? renamed : notLoaded).push_back(entry.filename());
+            }
+            if (isLoaderFolderName(entry) && isFolder(entry)) {
+                loaderFolders.push_back(entry);
+            }
         }
-        const bool loaderFolder =
-            std::any_of(kLoaderFolders.begin(), kLoaderFolders.end(),
-                        [&entry](const char* name) { return sameFileName(entry, name); });
-        if (loaderFolder && isFolder(entry)) {
-            for (const fs::path& file : entriesOf(entry)) {
-                if (isNamedPlugin(file) || (isFile(file) && endsInAsi(file) && isPlugin(file))) {
-                    inLoaderDir.push_back(entry.filename() / file.filename());
-                }
+    } else {
+        // Windows finds a folder by its name in any letter case.
+        for (const char* name : kLoaderFolders) {
+            if (isFolder(game / name)) {
+                loaderFolders.push_back(game / name);
+            }
+        }
+    }
+    for (const fs::path& folder : loaderFolders) {
+        const auto files = listing(folder);
+        if (!files) {
+            unseen.push_back(folder.filename());
+            continue;
+        }
+        for (const fs::path& file : *files) {
+            if (isNamedPlugin(file) || (isFile(file) && endsInAsi(file) && isPlugin(file))) {
+                inLoaderDir.push_back(folder.filename() / file.filename());
+            } else if (isFile(file) && isPlugin(file)) {
+                unloadedThere.push_back(folder.filename() / file.filename());
             }
         }
     }
 
-    if (foreign) {
+    // The game loads every .asi file beside RDR2.exe: the first copy under
+    // another name works, every further one doubles the rules.
+    const bool loaded = beside || !renamed.empty();
+    if (foreign && loaded) {
+        section.findings.push_back(
+            {Level::Note, kPlugin + " beside " + kGameExecutable +
+                              " is not flintcache: its version resource names it " +
+                              oneLine(info->originalFilename) + ", and flintcache loads from " +
+                              shown(renamed[0]) +
+                              ". Give that program another name ending in .asi, so that "
+                              "unpacking a later flintcache zip does not overwrite it."});
+    } else if (foreign) {
         section.findings.push_back(
             {Level::Fix, kPlugin + " beside " + kGameExecutable +
                              " is not flintcache: its version resource names it " +
@@ -247,35 +326,32 @@ void checkPlugin(const fs::path& game, Section& section) {
                                   ", so what it says may not fit"});
         }
     }
-    // The game loads every .asi file beside RDR2.exe: the first copy under
-    // another name works, every further one doubles the rules.
     for (std::size_t i = 0; i < renamed.size(); ++i) {
         const std::string name = shown(renamed[i]);
         if (!beside && i == 0) {
             section.findings.push_back(
                 {Level::Note, name +
-                                  " is flintcache under another name, and the game loads it "
-                                  "all the same. Renaming it to " +
+                                  " is flintcache under another name, and by our reading the "
+                                  "game loads it all the same. Renaming it to " +
                                   kPlugin + " keeps a later update from adding a second copy."});
         } else {
             section.findings.push_back(
                 {Level::Fix, name +
-                                 " is a second copy of flintcache: the game loads every .asi "
-                                 "file beside " +
+                                 " is a second copy of flintcache: by our reading, the game loads "
+                                 "every .asi file beside " +
                                  kGameExecutable +
                                  ", so flintcache's rules would run twice each frame. Delete " +
                                  name + "."});
         }
     }
     // A copy with another ending is never loaded.
-    const bool loaded = beside || !renamed.empty();
     for (std::size_t i = 0; i < notLoaded.size(); ++i) {
         const std::string name = shown(notLoaded[i]);
         if (!loaded && i == 0) {
             section.findings.push_back(
                 {Level::Fix, name +
-                                 " is flintcache, but ASI loaders load only files ending in "
-                                 ".asi, so the game does not load it. Rename it to " +
+                                 " is flintcache, but by our reading ASI loaders load only files "
+                                 "ending in .asi, so the game does not load it. Rename it to " +
                                  kPlugin + "."});
         } else if (!loaded) {
             section.findings.push_back(
@@ -284,9 +360,7 @@ void checkPlugin(const fs::path& game, Section& section) {
                                   "delete it once " +
                                   shown(notLoaded[0]) + " is renamed to " + kPlugin + "."});
         } else {
-            section.findings.push_back(
-                {Level::Note, name + " is a copy of flintcache that the game does not load (ASI "
-                                     "loaders load only files ending in .asi): delete it."});
+            section.findings.push_back({Level::Note, name + kNeverLoaded});
         }
     }
     for (const fs::path& copy : inLoaderDir) {
@@ -296,12 +370,39 @@ void checkPlugin(const fs::path& game, Section& section) {
                              shown(copy) + " is a second copy: an ASI loader that also looks in " +
                                  folder + " loads flintcache twice. Delete one of them."}
                    : Finding{Level::Fix, shown(copy) + " is not beside " + kGameExecutable +
-                                             ", where the zip's files belong: only some ASI "
-                                             "loaders look in " +
+                                             ", where the zip's files belong: by our reading, "
+                                             "only some ASI loaders look in " +
                                              folder + ". Move it one folder up, into " +
                                              shown(game) + "."});
     }
-    pluginsDown(game, loaded || !notLoaded.empty() || !inLoaderDir.empty(), !foreign, section);
+    // In the loaders' folders too, only a file ending in .asi is loaded.
+    const bool otherCopy = loaded || !notLoaded.empty() || !inLoaderDir.empty();
+    for (std::size_t i = 0; i < unloadedThere.size(); ++i) {
+        const std::string name = shown(unloadedThere[i]);
+        section.findings.push_back(
+            otherCopy || i > 0
+                ? Finding{Level::Note, name + kNeverLoaded}
+                : Finding{Level::Fix, name +
+                                          " is flintcache, but by our reading ASI loaders load "
+                                          "only files ending in .asi, so the game does not load "
+                                          "it. Move it one folder up, into " +
+                                          shown(game) + ", and rename it to " + kPlugin + "."});
+    }
+    std::vector<fs::path> below;
+    if (gameEntries) {
+        below = pluginsBelow(*gameEntries, unseen);
+    }
+    pluginsDown(game, below, otherCopy || !unloadedThere.empty(), !foreign, section);
+    if (!gameEntries) {
+        section.findings.push_back(couldNotLook(
+            shown(game),
+            "copies of flintcache under other names, copies in the folders below it but " +
+                listed({folderShown(kLoaderFolders[0]), folderShown(kLoaderFolders[1])}) +
+                ", or files named nearly as " + kSettingsFileName));
+    }
+    for (const fs::path& folder : unseen) {
+        section.findings.push_back(couldNotLook(folderShown(folder), "a copy of flintcache there"));
+    }
     listZipFiles(game, section);
 }
 

@@ -5,9 +5,10 @@
 //   flintcache-check FOLDER          a game folder
 //   flintcache-check FILE            a settings file (and the folder it is in)
 //
-// Exit code: 1 exactly when a line is marked FIX, 0 otherwise; 2 for a usage
-// error: a second argument, or a path that is no folder or file (none there,
-// too long, a device), told on one line.
+// Exit code: 1 exactly when a line is marked FIX or ??, 0 otherwise; 2 for
+// a usage error: a second argument, or a path that is no folder or file
+// (none there, too long, a device), told on one line on standard error, as a
+// script that reads the report on standard output expects.
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -26,12 +27,13 @@ constexpr char kUsage[] =
     "usage: flintcache-check [FOLDER | SETTINGS-FILE]\n"
     "Looks at a game folder for flintcache (the folder this program is in, if none is given)\n"
     "and tells what flintcache will do with it; changes nothing.\n"
-    "Exit code: 1 when a line is marked FIX, 0 otherwise; 2 for a usage error.\n";
+    "The report goes to standard output. Exit code: 1 when a line is marked FIX or ??,\n"
+    "0 otherwise; 2 for a usage error, told on standard error.\n";
 
 constexpr char kWhatToGive[] = "give the game folder or your settings file (see --help)";
 
 int usageError(const std::string& what) {
-    checker::writeOut("error: " + what + ": " + kWhatToGive + "\n");
+    checker::writeError("error: " + what + ": " + kWhatToGive + "\n");
     return 2;
 }
 

@@ -7,11 +7,11 @@
 
 namespace checker {
 
-// Every finding on a line of its own, marked ok, note or FIX, and a closing
-// line that counts the lines marked FIX and note.
+// Every finding on a line of its own, marked ok, note, FIX or ??, and a
+// closing line that counts the lines marked FIX, ?? and note.
 std::string printed(const Report& report);
 
-// 1 exactly when a line is marked FIX, 0 otherwise.
+// 1 exactly when a line is marked FIX or ??, 0 otherwise.
 int exitCode(const Report& report);
 
 }  // namespace checker

@@ -58,6 +58,23 @@ std::string withKeyName(const SettingSpec& spec, std::int32_t value) {
     return text;
 }
 
+// Whether flintcache takes its settings from the file: it touches a file at
+// that path, opens it, and finds settings in it.
+bool takesSettingsFrom(const SettingsInspection& inspection, bool pathFits) {
+    return pathFits && inspection.state == State::Read && !inspection.text.utf16;
+}
+
+// The value flintcache uses for each setting, with the file as read.
+std::array<std::int32_t, kSettingSpecs.size()> valuesUsed(const SettingsInspection& inspection,
+                                                          bool pathFits) {
+    std::array<std::int32_t, kSettingSpecs.size()> used{};
+    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
+        used[i] = takesSettingsFrom(inspection, pathFits) ? inspection.settings[i].read.value
+                                                          : kSettingSpecs[i].builtIn;
+    }
+    return used;
+}
+
 // The blanks of a kind's texts, for one setting's value.
 std::vector<std::pair<std::string, std::string>> kindBlanks(const SettingSpec& spec,
                                                             std::int32_t value) {
@@ -513,7 +530,7 @@ bool allTemporaryNamesTaken(const std::vector<std::string>& leftovers) {
 // Files whose names are near the settings file's, and leftovers of a first
 // start cut short, unless the line about a missing file tells of them.
 void checkFileName(const fs::path& folder, const fs::path& toldApart, bool leftoversTold,
-                   State settingsFile, Section& section) {
+                   const SettingsInspection& inspection, bool pathFits, Section& section) {
     for (const fs::path& entry : entriesOf(folder)) {
         const std::string name = shown(entry.filename());
         const std::string lowerName = lowerAscii(name);
@@ -529,11 +546,24 @@ void checkFileName(const fs::path& folder, const fs::path& toldApart, bool lefto
         if (isLeftoverName(lowerName) || !isNearMissName(lowerName)) {
             continue;
         }
+        // Beside the file flintcache takes its settings from, a copy keeps
+        // nothing from running as set.
+        if (takesSettingsFrom(inspection, pathFits)) {
+            const Comparison compared = comparedWithTheFileInForce(entry, inspection);
+            section.findings.push_back(
+                {Level::Note,
+                 name + " is not read: flintcache takes its settings from " + kSettingsFileName +
+                     ", which is here too. " + compared.text +
+                     (compared.differs ? std::string(": move what you want of it into ") +
+                                             kSettingsFileName + ", and delete it."
+                                       : std::string(": delete it if you do not need it."))});
+            continue;
+        }
         const std::string rename = std::string("rename it to ") + kSettingsFileName +
                                    " (Explorer hides endings such as .txt unless View, File name "
                                    "extensions is on).";
         std::string what;
-        switch (settingsFile) {
+        switch (inspection.state) {
             case State::Read:
                 what = ", which is here too. Move what you set in " + name +
                        " into it, and delete " + name + ".";
@@ -673,7 +703,7 @@ void checkSettings(const fs::path& folder, const fs::path& toldApart, Report& re
     const std::vector<std::string> leftovers = leftoversIn(folder);
     // Beyond the longest path, the line about the path says it all.
     const bool leftoversTold = fits && describeFile(inspection, folder, leftovers, fileSection);
-    checkFileName(folder, toldApart, leftoversTold, inspection.state, fileSection);
+    checkFileName(folder, toldApart, leftoversTold, inspection, fits, fileSection);
     tellSettings(inspection, fits, fileSection, report, settingsHeading());
 }
 
@@ -698,17 +728,49 @@ void checkGivenFile(const fs::path& file, const std::vector<std::string>& notRea
 
 void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& fileSection,
                   Report& report, const std::string& heading) {
-    const bool fileRead = pathFits && inspection.state == State::Read && !inspection.text.utf16;
+    const bool fileRead = takesSettingsFrom(inspection, pathFits);
     if (fileRead) {
         ignoredLines(inspection, fileSection);
     }
     Section& values = report.section(heading);
-    std::array<std::int32_t, kSettingSpecs.size()> used{};
     for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
         describeSetting(inspection, fileRead, pathFits, i, values);
-        used[i] = fileRead ? inspection.settings[i].read.value : kSettingSpecs[i].builtIn;
     }
-    secondLook(used, values);
+    secondLook(valuesUsed(inspection, pathFits), values);
+}
+
+std::optional<SettingsInspection> settingsInForce(const fs::path& folder) {
+    SettingsInspection inspection = inspectSettings(folder / kSettingsFileName);
+    if (!takesSettingsFrom(inspection, settingsPathFits(pathUnits(folder / "")))) {
+        return std::nullopt;
+    }
+    return inspection;
+}
+
+Comparison comparedWithTheFileInForce(const fs::path& copy, const SettingsInspection& inForce) {
+    const std::string name = shown(copy.filename());
+    const SettingsInspection other = inspectSettings(copy);
+    if (other.state != State::Read) {
+        return {"The checker cannot read " + name + " to compare the two", false};
+    }
+    const auto given = valuesUsed(other, true);
+    const auto used = valuesUsed(inForce, true);
+    std::vector<std::string> there;
+    std::vector<std::string> here;
+    for (std::size_t i = 0; i < kSettingSpecs.size(); ++i) {
+        if (given[i] != used[i]) {
+            there.push_back(withKeyName(kSettingSpecs[i], given[i]));
+            here.push_back(withKeyName(kSettingSpecs[i], used[i]));
+        }
+    }
+    if (there.empty()) {
+        return {"Read instead, " + name + " would give every setting the value " +
+                    kSettingsFileName + " gives",
+                false};
+    }
+    return {"Read instead, " + name + " would give " + listed(there) + ", where " +
+                kSettingsFileName + " gives " + listed(here),
+            true};
 }
 
 std::string settingsHeading() {

@@ -35,6 +35,8 @@ bool folderTakesNewFiles(const std::filesystem::path& folder);
 // Writes UTF-8 text to standard output: to a console as its own characters,
 // elsewhere (a pipe, a file) as UTF-8 bytes.
 void writeOut(const std::string& text);
+// The same to standard error.
+void writeError(const std::string& text);
 
 // Whether the console this program writes to is its own, as when Explorer
 // started it with a double-click: it closes when the program ends.

@@ -117,8 +117,10 @@ bool folderTakesNewFiles(const std::filesystem::path& folder) {
     return true;
 }
 
-void writeOut(const std::string& text) {
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+namespace {
+
+void writeTo(DWORD handle, const std::string& text) {
+    HANDLE out = GetStdHandle(handle);
     DWORD mode = 0;
     DWORD written = 0;
     if (GetConsoleMode(out, &mode)) {
@@ -127,6 +129,16 @@ void writeOut(const std::string& text) {
     } else {
         WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
+}
+
+}  // namespace
+
+void writeOut(const std::string& text) {
+    writeTo(STD_OUTPUT_HANDLE, text);
+}
+
+void writeError(const std::string& text) {
+    writeTo(STD_ERROR_HANDLE, text);
 }
 
 bool ownsConsole() {

@@ -34,14 +34,44 @@ bool sameFileName(const std::filesystem::path& a, const std::string& b) {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> entriesOf(const fs::path& folder) {
+namespace {
+
+// What the folder holds, sorted, and whether it could be listed to the end.
+std::vector<fs::path> sortedEntries(const fs::path& folder, std::error_code& error) {
     std::vector<fs::path> entries;
-    std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         entries.push_back(it->path());
     }
     std::sort(entries.begin(), entries.end());
     return entries;
+}
+
+}  // namespace
+
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+    std::error_code error;
+    return sortedEntries(folder, error);
+}
+
+std::optional<std::vector<fs::path>> listing(const fs::path& folder) {
+    std::error_code error;
+    std::vector<fs::path> entries = sortedEntries(folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+bool canList(const fs::path& folder) {
+    std::error_code error;
+    const fs::directory_iterator it(folder, error);
+    return !error;
+}
+
+bool canLookFor(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    return !error || status.type() == fs::file_type::not_found;
 }
 
 bool isFile(const fs::path& path) {

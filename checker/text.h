@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ std::string lowerAscii(std::string text);
 
 // What a folder holds, sorted; nothing when it cannot be listed.
 std::vector<std::filesystem::path> entriesOf(const std::filesystem::path& folder);
+// The same, or nothing at all when the folder cannot be listed.
+std::optional<std::vector<std::filesystem::path>> listing(const std::filesystem::path& folder);
+// Whether the folder can be listed.
+bool canList(const std::filesystem::path& folder);
+// Whether the checker can tell if the file is there: asking for it fails
+// only for its absence, not because its folder may not be looked in.
+bool canLookFor(const std::filesystem::path& file);
 bool isFile(const std::filesystem::path& path);
 bool isFolder(const std::filesystem::path& path);
 

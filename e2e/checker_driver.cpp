@@ -64,10 +64,13 @@ class GameFolder {
     void remove(const std::wstring& relative) const { DeleteFileW((path_ + relative).c_str()); }
 
     // The checker as a player starts it: from the folder it is in, with the
-    // arguments given (a path dragged onto it).
-    ProgramRun check(const std::wstring& arguments = L"", const std::wstring& in = L"") const {
+    // arguments given (a path dragged onto it). With `errorsApart`, what it
+    // writes to standard error is kept apart from its output.
+    ProgramRun check(const std::wstring& arguments = L"", const std::wstring& in = L"",
+                     bool errorsApart = false) const {
         const std::wstring folder = path_ + in;
-        return testhost::runProgram(L"\"" + folder + kChecker + L"\" " + arguments, folder);
+        return testhost::runProgram(L"\"" + folder + kChecker + L"\" " + arguments, folder,
+                                    errorsApart ? top_ + L"errors.txt" : L"");
     }
 
   private:
@@ -145,8 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
                     game.move(kChecker, L"flintcache-1.0.0\\" + kChecker);
                 },
                 L"flintcache-1.0.0\\",
-                "  FIX   flintcache.asi is in flintcache-1.0.0\\, not beside RDR2.exe: ASI "
-                "loaders do not look there. Move it one folder up",
+                "  FIX   flintcache.asi is in flintcache-1.0.0\\, not beside RDR2.exe: by our "
+                "reading, ASI loaders do not look there. Move it one folder up",
                 1},
         Mistake{"second_copy",
                 [](const GameFolder& game) {
@@ -154,17 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                               L"flintcache (1).asi");
                 },
                 L"",
-                "  FIX   flintcache (1).asi is a second copy of flintcache: the game loads every "
-                ".asi file beside RDR2.exe",
+                "  FIX   flintcache (1).asi is a second copy of flintcache: by our reading, the "
+                "game loads every .asi file beside RDR2.exe",
                 1},
         Mistake{"renamed_copy_by_its_version_resource",
                 [](const GameFolder& game) { game.move(L"flintcache.asi", L"ammo.asi"); }, L"",
-                "  note  ammo.asi is flintcache under another name", 0},
+                "  note  ammo.asi is flintcache under another name, and by our reading the game "
+                "loads it all the same.",
+                0},
         Mistake{"renamed_to_another_ending",
                 [](const GameFolder& game) { game.move(L"flintcache.asi", L"flintcache.dll"); },
                 L"",
-                "  FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in "
-                ".asi, so the game does not load it. Rename it to flintcache.asi.",
+                "  FIX   flintcache.dll is flintcache, but by our reading ASI loaders load only "
+                "files ending in .asi, so the game does not load it. Rename it to flintcache.asi.",
                 1},
         Mistake{"the_checker_is_not_the_plug_in",
                 [](const GameFolder& game) { game.remove(L"flintcache.asi"); }, L"",
@@ -175,10 +180,15 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 L"",
                 "  FIX   scripts\\flintcache.asi is not beside RDR2.exe, where the zip's files "
-                "belong: only some ASI loaders look in scripts\\. Move it one folder up",
+                "belong: by our reading, only some ASI loaders look in scripts\\. Move it one "
+                "folder up",
                 1},
-        Mistake{"no_asi_loader", [](const GameFolder& game) { game.remove(L"dinput8.dll"); }, L"",
-                "  FIX   no ASI loader", 1},
+        Mistake{
+            "no_asi_loader", [](const GameFolder& game) { game.remove(L"dinput8.dll"); }, L"",
+            "  FIX   no ASI loader: neither dinput8.dll, which comes with ScriptHookRDR2, nor a "
+            "loader under another name (version.dll, winmm.dll, dsound.dll, winhttp.dll). By "
+            "our reading, without one the game loads no .asi file",
+            1},
         Mistake{"another_asi_loader",
                 [](const GameFolder& game) { game.move(L"dinput8.dll", L"version.dll"); }, L"",
                 "  ok    ASI loader: version.dll (a name other ASI loaders use)", 0},
@@ -209,6 +219,27 @@ INSTANTIATE_TEST_SUITE_P(
                 1},
         Mistake{"the_zips_files", [](const GameFolder&) {}, L"",
                 "  ok    flintcache-check.exe: the checker", 0},
+        Mistake{"a_backup_beside_the_settings_file",
+                [](const GameFolder& game) {
+                    game.write(L"kvr.flintcache.ini", defaultSettings());
+                    game.write(L"kvr.flintcache.ini.bak", defaultSettings());
+                },
+                L"",
+                "  note  kvr.flintcache.ini.bak is not read: flintcache takes its settings from "
+                "kvr.flintcache.ini, which is here too. Read instead, kvr.flintcache.ini.bak would "
+                "give every setting the value kvr.flintcache.ini gives: delete it if you do not "
+                "need it.",
+                0},
+        Mistake{
+            "renamed_to_another_ending_in_scripts",
+            [](const GameFolder& game) {
+                game.move(L"flintcache.asi", L"scripts\\flintcache.dll");
+            },
+            L"",
+            "  FIX   scripts\\flintcache.dll is flintcache, but by our reading ASI loaders load "
+            "only files ending in .asi, so the game does not load it. Move it one folder up, "
+            "into ",
+            1},
         Mistake{"keys_in_hexadecimal",
                 kSettings("[Settings]\r\nAmmoMin = 10\r\nAmmoMax = 30\r\n[Keyboard]\r\nDropKey1 = "
                           "0x12\r\nDropKey2 = 0x47\r\n"),
@@ -371,13 +402,20 @@ TEST_P(GivenToTheChecker, GetsOneLineOrItsReport) {
          at = arguments.find(L"{game}")) {
         arguments.replace(at, 6, game.path());
     }
-    const ProgramRun run = game.check(arguments);
-    EXPECT_TRUE(says(run, GetParam().line, GetParam().exitCode));
-    if (GetParam().exitCode == 2) {
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1)
-            << "one line, not the usage:\n"
-            << run.output;
+    const bool usageError = GetParam().exitCode == 2;
+    const ProgramRun run = game.check(arguments, L"", usageError);
+    if (!usageError) {
+        EXPECT_TRUE(says(run, GetParam().line, GetParam().exitCode));
+        return;
     }
+    // On standard error, where a script that reads the report expects it.
+    EXPECT_EQ(run.output, "") << "a usage error on standard output";
+    ProgramRun errors = run;
+    errors.output = run.errors;
+    EXPECT_TRUE(says(errors, GetParam().line, 2));
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+        << "one line, not the usage:\n"
+        << run.errors;
 }
 
 const std::string kWhatToGive = ": give the game folder or your settings file (see --help)";

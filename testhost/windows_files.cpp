@@ -166,7 +166,8 @@ bool writeFileBytes(const std::wstring& path, const std::string& bytes) {
     return std::fclose(file) == 0 && written;
 }
 
-ProgramRun runProgram(const std::wstring& commandLine, const std::wstring& folder) {
+ProgramRun runProgram(const std::wstring& commandLine, const std::wstring& folder,
+                      const std::wstring& errorsFile) {
     ProgramRun run;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -177,18 +178,25 @@ ProgramRun runProgram(const std::wstring& commandLine, const std::wstring& folde
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     HANDLE nothing = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                  OPEN_EXISTING, 0, nullptr);
+    HANDLE errors = errorsFile.empty()
+                        ? writeEnd
+                        : CreateFileW(errorsFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nothing;
     startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
+    startup.hStdError = errors;
     PROCESS_INFORMATION process = {};
     std::wstring command = commandLine;
     const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         folder.c_str(), &startup, &process);
     CloseHandle(writeEnd);
     CloseHandle(nothing);
+    if (!errorsFile.empty()) {
+        CloseHandle(errors);
+    }
     if (started) {
         char buffer[4096];
         DWORD got = 0;
@@ -203,6 +211,10 @@ ProgramRun runProgram(const std::wstring& commandLine, const std::wstring& folde
         CloseHandle(process.hThread);
     }
     CloseHandle(readEnd);
+    if (!errorsFile.empty()) {
+        run.errors = readFileBytes(errorsFile);
+        DeleteFileW(errorsFile.c_str());
+    }
     return run;
 }
 

@@ -30,10 +30,13 @@ bool writeFileBytes(const std::wstring& path, const std::string& bytes);
 struct ProgramRun {
     int exitCode = -1;   // -1: it did not start
     std::string output;  // standard output and standard error, as written
+    std::string errors;  // standard error, when it was kept apart
 };
 // Runs a command line in `folder` with nothing on standard input and waits
-// for it to end.
-ProgramRun runProgram(const std::wstring& commandLine, const std::wstring& folder);
+// for it to end. Given `errorsFile`, standard error goes there instead, and
+// the file is read and deleted.
+ProgramRun runProgram(const std::wstring& commandLine, const std::wstring& folder,
+                      const std::wstring& errorsFile = L"");
 
 std::string utf8(const std::wstring& text);
 std::wstring fromUtf8(const std::string& text);

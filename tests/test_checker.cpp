@@ -370,31 +370,34 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"zip unpacked into a folder",
          {{"flintcache-1.0.0/flintcache.asi", plugin}},
          {"flintcache.asi"},
-         "FIX   flintcache.asi is in flintcache-1.0.0/, not beside RDR2.exe: ASI loaders do not "
-         "look there. Move it one folder up"},
+         "FIX   flintcache.asi is in flintcache-1.0.0/, not beside RDR2.exe: by our reading, ASI "
+         "loaders do not look there. Move it one folder up"},
         {"two folders down",
          {{"mods/flintcache-1.0.0/flintcache.asi", plugin}},
          {"flintcache.asi"},
-         "FIX   flintcache.asi is in mods/flintcache-1.0.0/, not beside RDR2.exe: ASI loaders do "
-         "not look there. Move it two folders up"},
+         "FIX   flintcache.asi is in mods/flintcache-1.0.0/, not beside RDR2.exe: by our reading, "
+         "ASI loaders do not look there. Move it two folders up"},
         {"second copy",
          {{"flintcache (1).asi", plugin}},
          {},
-         "FIX   flintcache (1).asi is a second copy of flintcache: the game loads every .asi file "
-         "beside RDR2.exe"},
+         "FIX   flintcache (1).asi is a second copy of flintcache: by our reading, the game loads "
+         "every .asi file beside RDR2.exe"},
         {"renamed",
          {{"ammo.asi", plugin}},
          {"flintcache.asi"},
-         "note  ammo.asi is flintcache under another name, and the game loads it all the same"},
+         "note  ammo.asi is flintcache under another name, and by our reading the game loads it "
+         "all the same"},
         {"renamed to another ending",
          {{"flintcache.dll", plugin}},
          {"flintcache.asi"},
-         "FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in .asi, so "
-         "the game does not load it. Rename it to flintcache.asi."},
+         "FIX   flintcache.dll is flintcache, but by our reading ASI loaders load only files "
+         "ending "
+         "in .asi, so the game does not load it. Rename it to flintcache.asi."},
         {"renamed to another ending, the real one there too",
          {{"Flintcache.ASI.bak", plugin}},
          {},
-         "note  Flintcache.ASI.bak is a copy of flintcache that the game does not load"},
+         "note  Flintcache.ASI.bak is a copy of flintcache that the game does not load (by our "
+         "reading, ASI loaders load only files ending in .asi): delete it."},
         {"a name that begins with flintcache is no copy of it",
          {{"flintcache (1).asi", ""}, {"flintcache-extras.asi", programNamed("extras.asi")}},
          {"flintcache.asi"},
@@ -410,6 +413,13 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          "FIX   flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
          "other.asi. Copy flintcache.asi from flintcache's zip there in its place.",
          "no flintcache.asi"},
+        {"another program named flintcache.asi, flintcache under another name",
+         {{"flintcache.asi", programNamed("other.asi")}, {"ammo.asi", plugin}},
+         {},
+         "note  flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
+         "other.asi, and flintcache loads from ammo.asi. Give that program another name ending "
+         "in .asi, so that unpacking a later flintcache zip does not overwrite it.",
+         "FIX"},
         {"another version",
          {{"flintcache.asi", programNamed("flintcache.asi", {9, 8, 7, 6})}},
          {},
@@ -418,8 +428,9 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"in scripts only",
          {{"scripts/flintcache.asi", plugin}},
          {"flintcache.asi"},
-         "FIX   scripts/flintcache.asi is not beside RDR2.exe, where the zip's files belong: only "
-         "some ASI loaders look in scripts/. Move it one folder up"},
+         "FIX   scripts/flintcache.asi is not beside RDR2.exe, where the zip's files belong: by "
+         "our "
+         "reading, only some ASI loaders look in scripts/. Move it one folder up"},
         {"in scripts too",
          {{"scripts/flintcache.asi", plugin}},
          {},
@@ -444,7 +455,12 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          {},
          {"ScriptHookRDR2.dll"},
          "FIX   RDR2.exe (no version information), but no ScriptHookRDR2.dll"},
-        {"no loader", {}, {"dinput8.dll"}, "FIX   no ASI loader"},
+        {"no loader",
+         {},
+         {"dinput8.dll"},
+         "FIX   no ASI loader: neither dinput8.dll, which comes with ScriptHookRDR2, nor a loader "
+         "under another name (version.dll, winmm.dll, dsound.dll, winhttp.dll). By our reading, "
+         "without one the game loads no .asi file: install ScriptHookRDR2 with its dinput8.dll."},
         {"another loader", {{"version.dll", ""}}, {"dinput8.dll"}, "ok    ASI loader: version.dll"},
         {"settings with .txt",
          {{"kvr.flintcache.ini.txt", ""}},
@@ -527,12 +543,14 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"an old copy a folder down while one beside RDR2.exe loads",
          {{"flintcache-0.9.0/flintcache.asi", plugin}},
          {},
-         "note  flintcache.asi in flintcache-0.9.0/ is a copy that the game does not load"},
+         "note  flintcache.asi in flintcache-0.9.0/ is a copy that the game does not load (by our "
+         "reading, ASI loaders do not look there): delete it."},
         {"two copies under another ending and none loads",
          {{"flintcache.dll", plugin}, {"flintcache.old", plugin}},
          {"flintcache.asi"},
-         "FIX   flintcache.dll is flintcache, but ASI loaders load only files ending in .asi, so "
-         "the game does not load it. Rename it to flintcache.asi."},
+         "FIX   flintcache.dll is flintcache, but by our reading ASI loaders load only files "
+         "ending "
+         "in .asi, so the game does not load it. Rename it to flintcache.asi."},
         {"two copies under another ending and none loads: the second",
          {{"flintcache.dll", plugin}, {"flintcache.old", plugin}},
          {"flintcache.asi"},
@@ -576,6 +594,213 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
     }
 }
 
+// `line` with {game} standing for the game folder.
+std::string withGameFolder(std::string line, const fs::path& game) {
+    const std::size_t at = line.find("{game}");
+    return at == std::string::npos ? line : line.replace(at, 6, game.string());
+}
+
+// The report's last line.
+std::string closingLine(const fs::path& given) {
+    const std::string text = checker::printed(checker::checkInstall(given));
+    return text.substr(text.rfind('\n', text.size() - 2) + 1);
+}
+
+const std::string kAllWell =
+    "Nothing needs your attention: as far as this checker can tell, flintcache will run as set "
+    "here.";
+const std::string kOneFix =
+    "1 line is marked FIX: flintcache will not run as set here until you do what it says.";
+
+// Where flintcache takes its settings from kvr.flintcache.ini, a copy under a
+// near name keeps it from nothing: a note that names the file in force and
+// what the two give apart. Where it takes them from no file, what the player
+// set in the copy is lost: a FIX.
+TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
+    const std::string defaults = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
+    const std::string edited = "[Settings]\r\nAmmoMin = 12\r\n[Keyboard]\r\nDropKey1 = 65\r\n";
+    const std::string utf16("\xFF\xFE[\0S\0", 6);
+    const struct {
+        const char* name;
+        std::string copy;  // its name beside RDR2.exe
+        std::string bytes;
+        std::string inForce;  // kvr.flintcache.ini; none when empty
+        std::string line;
+        std::string closing;
+    } cases[] = {
+        {"an identical backup", "kvr.flintcache.ini.bak", defaults, defaults,
+         "note  kvr.flintcache.ini.bak is not read: flintcache takes its settings from "
+         "kvr.flintcache.ini, which is here too. Read instead, kvr.flintcache.ini.bak would give "
+         "every setting the value kvr.flintcache.ini gives: delete it if you do not need it.",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"an edited copy with .txt", "kvr.flintcache.ini.txt", edited, defaults,
+         "note  kvr.flintcache.ini.txt is not read: flintcache takes its settings from "
+         "kvr.flintcache.ini, which is here too. Read instead, kvr.flintcache.ini.txt would give "
+         "AmmoMin = 12 and DropKey1 = 65 (A), where kvr.flintcache.ini gives AmmoMin = 10 and "
+         "DropKey1 = 164 (left Alt): move what you want of it into kvr.flintcache.ini, and "
+         "delete it.",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"the zip's copy, edited", "flintcache-settings-example.ini", edited,
+         "[Settings]\nAmmoMin = 20\nAmmoMax = 30\n[Keyboard]\nDropKey1 = 65\nDropKey2 = 88\n",
+         "note  flintcache-settings-example.ini is not as the zip has it, and flintcache never "
+         "reads it: it takes its settings from kvr.flintcache.ini, which is here too. Read "
+         "instead, flintcache-settings-example.ini would give AmmoMin = 12, where "
+         "kvr.flintcache.ini gives AmmoMin = 20: move what you want of it into "
+         "kvr.flintcache.ini.",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"another near name", "flintcache.ini", "[Settings]\nAmmoMax = 40\n", "[Settings]\n",
+         "note  flintcache.ini is not read: flintcache takes its settings from kvr.flintcache.ini, "
+         "which is here too. Read instead, flintcache.ini would give AmmoMax = 40, where "
+         "kvr.flintcache.ini gives AmmoMax = 30: move what you want of it into "
+         "kvr.flintcache.ini, and delete it.",
+         ""},
+        {"a backup, no settings file", "kvr.flintcache.ini.bak", defaults, "",
+         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini. Rename it to kvr.flintcache.ini",
+         kOneFix},
+        {"a copy with .txt, no settings file", "kvr.flintcache.ini.txt", edited, "",
+         "FIX   kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini. Rename it to kvr.flintcache.ini",
+         kOneFix},
+        {"the zip's copy, edited, no settings file", "flintcache-settings-example.ini", edited, "",
+         "FIX   flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it: it reads only kvr.flintcache.ini. Copy flintcache-settings-example.ini as "
+         "kvr.flintcache.ini, or move your changes into kvr.flintcache.ini.",
+         kOneFix},
+        {"a backup beside a file saved as UTF-16", "kvr.flintcache.ini.bak", defaults, utf16,
+         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, which is here too. Move what you set in kvr.flintcache.ini.bak into "
+         "it, and delete kvr.flintcache.ini.bak.",
+         ""},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        writeBytes(game / c.copy, c.bytes);
+        if (!c.inForce.empty()) {
+            settings(c.inForce);
+        }
+        const std::vector<std::string> said = lines();
+        EXPECT_TRUE(saysLine(said, c.line)) << c.name;
+        EXPECT_EQ(checker::exitCode(checker::checkInstall(game)),
+                  c.line.rfind("FIX", 0) == 0 ? 1 : 0)
+            << c.name;
+        if (!c.closing.empty()) {
+            EXPECT_EQ(closingLine(game), c.closing + "\n") << c.name;
+        }
+    }
+}
+
+// flintcache under another ending in scripts\ or plugins\ is found as it is
+// beside RDR2.exe: no ASI loader loads it, there or anywhere.
+TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
+    const std::string plugin = pluginFile();
+    const struct {
+        const char* name;
+        std::vector<std::string> copies;  // relative to the game folder
+        bool besideToo;                   // flintcache.asi beside RDR2.exe
+        std::vector<std::string> said;
+    } cases[] = {
+        {"alone in scripts",
+         {"scripts/flintcache.dll"},
+         false,
+         {"FIX   scripts/flintcache.dll is flintcache, but by our reading ASI loaders load only "
+          "files ending in .asi, so the game does not load it. Move it one folder up, into {game}, "
+          "and rename it to flintcache.asi."}},
+        {"in plugins, beside RDR2.exe too",
+         {"plugins/flintcache.dll"},
+         true,
+         {"note  plugins/flintcache.dll is a copy of flintcache that the game does not load (by "
+          "our reading, ASI loaders load only files ending in .asi): delete it."}},
+        {"beside a copy in scripts that loads",
+         {"scripts/flintcache.asi", "scripts/flintcache.asi.old"},
+         false,
+         {"FIX   scripts/flintcache.asi is not beside RDR2.exe",
+          "note  scripts/flintcache.asi.old is a copy of flintcache that the game does not load"}},
+        {"and a copy a folder down",
+         {"scripts/flintcache.dll", "mods/flintcache.asi"},
+         false,
+         {"FIX   scripts/flintcache.dll is flintcache",
+          "note  flintcache.asi in mods/ is a copy that the game does not load"}},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        if (!c.besideToo) {
+            fs::remove(game / "flintcache.asi");
+        }
+        for (const std::string& copy : c.copies) {
+            writeBytes(game / copy, plugin);
+        }
+        const std::vector<std::string> said = lines();
+        for (const std::string& line : c.said) {
+            EXPECT_TRUE(saysLine(said, withGameFolder(line, game))) << c.name;
+        }
+        EXPECT_FALSE(saysLine(said, "no flintcache.asi beside")) << c.name;
+    }
+}
+
+// A folder the checker may not list is told, and leaves the verdict open:
+// exit code 1, and no word that flintcache will not run as set.
+TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
+    const struct {
+        std::string folder;  // relative to the game folder; "" for the game folder
+        fs::perms perms;
+        std::string line;
+    } cases[] = {
+        {"", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+         "??    the checker could not look in {game}: it could not see what the folder holds, so "
+         "it does not tell copies of flintcache under other names, copies in the folders below "
+         "it but scripts/ and plugins/, or files named nearly as kvr.flintcache.ini. Give your "
+         "user the right to list that folder, or look in it yourself."},
+        {"scripts", fs::perms::none,
+         "??    the checker could not look in scripts/: it could not see what the folder holds, "
+         "so it does not tell a copy of flintcache there. Give your user the right to list that "
+         "folder, or look in it yourself."},
+        {"plugins", fs::perms::none, "??    the checker could not look in plugins/: "},
+        {"mods", fs::perms::none, "??    the checker could not look in mods/: "},
+        {"mods/flintcache-1.0.0", fs::perms::none,
+         "??    the checker could not look in mods/flintcache-1.0.0/: "},
+        // A file there may still be asked for by its name, as on Windows.
+        {"mods/flintcache-1.0.0",
+         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+         "??    the checker could not look in mods/flintcache-1.0.0/: "},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+        const fs::path folder = game / c.folder;
+        fs::create_directories(folder);
+        const fs::perms before = fs::status(folder).permissions();
+        fs::permissions(folder, c.perms);
+        // Root lists any folder: ask as an ordinary user.
+        EXPECT_EXIT(
+            {
+                if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                    std::_Exit(2);
+                }
+                const checker::Report report = checker::checkInstall(game);
+                const std::string printed = checker::printed(report);
+                const bool right =
+                    saysLine(lines(), withGameFolder(c.line, game)) &&
+                    checker::exitCode(report) == 1 && printed.find("FIX") == std::string::npos &&
+                    closingLine(game) ==
+                        "1 line is marked ??: the checker could not look there, so it cannot "
+                        "tell everything, nor whether flintcache will run as set here.\n";
+                if (!right) {
+                    std::fputs(printed.c_str(), stderr);
+                }
+                std::_Exit(right ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << (c.folder.empty() ? "the game folder" : c.folder);
+        fs::permissions(folder, before);
+    }
+}
 TEST_F(CheckerTest, TheZipsFilesAreListedWithWhatEachIs) {
     std::vector<std::string> listed;
     for (const checker::ZipFile& file : checker::kZipFiles) {
@@ -616,8 +841,8 @@ TEST_F(CheckerTest, StartedInsideTheGameFolderLooksAtTheGameFolder) {
         EXPECT_TRUE(saysLine(
             said, "ok    " + (game / c.folder).string() + " is a folder inside the game folder"));
         EXPECT_TRUE(saysLine(said, "FIX   flintcache.asi is in " + c.folder +
-                                       "/, not beside RDR2.exe: ASI loaders do not look there. "
-                                       "Move it " +
+                                       "/, not beside RDR2.exe: by our reading, ASI loaders do "
+                                       "not look there. Move it " +
                                        c.move));
     }
 }
@@ -973,6 +1198,20 @@ TEST(CheckerReport, TheClosingLineCountsWhatIsMarked) {
          "say. 2 lines are marked note: they do not keep flintcache from running as set here; "
          "act on them if you want to.",
          1},
+        // What the checker could not look at leaves the verdict open.
+        {{Level::CouldNotLook, Level::Ok},
+         "1 line is marked ??: the checker could not look there, so it cannot tell everything, "
+         "nor whether flintcache will run as set here.",
+         1},
+        {{Level::Note, Level::CouldNotLook, Level::CouldNotLook},
+         "2 lines are marked ??: the checker could not look there, so it cannot tell everything, "
+         "nor whether flintcache will run as set here. 1 line is marked note: it does not keep "
+         "flintcache from running as set here; act on it if you want to.",
+         1},
+        {{Level::CouldNotLook, Level::Fix},
+         "1 line is marked FIX: flintcache will not run as set here until you do what it says. 1 "
+         "line is marked ??: the checker could not look there, so it cannot tell everything.",
+         1},
     };
     for (const auto& c : cases) {
         checker::Report report;
@@ -982,6 +1221,9 @@ TEST(CheckerReport, TheClosingLineCountsWhatIsMarked) {
         const std::string printed = checker::printed(report);
         EXPECT_EQ(printed.substr(printed.rfind('\n', printed.size() - 2) + 1), c.closing + "\n");
         EXPECT_EQ(checker::exitCode(report), c.exitCode);
+        if (std::count(c.levels.begin(), c.levels.end(), Level::CouldNotLook) > 0) {
+            EXPECT_NE(printed.find("\n  ??    a thing\n"), std::string::npos) << printed;
+        }
     }
 }
 

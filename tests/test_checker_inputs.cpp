@@ -1,8 +1,8 @@
 // The flintcache-check program given each kind of input: what is no folder
-// or file gets one line that names it and exit code 2; a folder, an empty,
-// unreadable or large file gets its usual report. Every row runs in a
-// private TMPDIR under a watchdog and leaves it empty, as the checker
-// writes nothing.
+// or file gets one line on standard error that names it and exit code 2; a
+// folder, an empty, unreadable or large file gets its usual report, on
+// standard output. Every row runs in a private TMPDIR under a watchdog and
+// leaves it empty, as the checker writes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,15 +62,18 @@ TEST_P(CheckerInputTest, OneLineOrItsUsualReport) {
         FLINTCACHE_CHECKER_PROGRAM, args, tmpdir.string(), c.asNobody, work_.path());
     ASSERT_TRUE(ran.exitCode.has_value()) << "still running after a minute:\n" << ran.out;
     EXPECT_EQ(*ran.exitCode, c.exitCode) << ran.out << ran.err;
-    EXPECT_NE(ran.out.find(work_.expand(c.says)), std::string::npos) << ran.out;
     if (c.exitCode == 2) {
-        EXPECT_EQ(ran.out.rfind("error: ", 0), 0U) << ran.out;
-        EXPECT_EQ(ran.out.find('\n'), ran.out.size() - 1) << "one line, not the usage:\n"
-                                                          << ran.out;
+        // On standard error, where a script that reads the report expects it.
+        EXPECT_EQ(ran.out, "") << "a usage error on standard output";
+        EXPECT_NE(ran.err.find(work_.expand(c.says)), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.err.rfind("error: ", 0), 0U) << ran.err;
+        EXPECT_EQ(ran.err.find('\n'), ran.err.size() - 1) << "one line, not the usage:\n"
+                                                          << ran.err;
     } else {
+        EXPECT_NE(ran.out.find(work_.expand(c.says)), std::string::npos) << ran.out;
         EXPECT_NE(ran.out.find("flintcache-check "), std::string::npos) << ran.out;
+        EXPECT_EQ(ran.err, "");
     }
-    EXPECT_EQ(ran.err, "");
     EXPECT_TRUE(fs::is_empty(tmpdir)) << "the checker left something in TMPDIR";
 }
 
