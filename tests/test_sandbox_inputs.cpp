@@ -4,8 +4,10 @@
 // code, one line on standard error that names the input, and the TMPDIR
 // left empty.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -121,6 +123,38 @@ TEST_P(SandboxInputTest, OneLineNamesTheInputAndNothingIsLeftBehind) {
         left.push_back(entry.path().filename().string());
     }
     EXPECT_TRUE(left.empty()) << "left in TMPDIR: " << ::testing::PrintToString(left);
+}
+
+// Ctrl+C or SIGTERM in the middle of a run: the run's game folder goes with
+// it, and the program still ends by the signal.
+TEST(SandboxSignalTest, ARunStoppedBySignalLeavesItsTmpdirEmpty) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const testhost::RowFolder work("flintcache-signal");
+        const fs::path tmpdir = work.path() / "tmp";
+        const auto entries = [&tmpdir] {
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(tmpdir)) {
+                names.push_back(entry.path().filename().string());
+            }
+            return names;
+        };
+        bool sent = false;
+        testhost::RunSetting setting;
+        setting.whileRunning = [&](int pid) {
+            if (!sent && !entries().empty()) {
+                ::kill(pid, signal);
+                sent = true;
+            }
+        };
+        const Ran ran =
+            testhost::runWatched(FLINTCACHE_SANDBOX_PROGRAM, {"--native", "--frames", "100000000"},
+                                 tmpdir.string(), false, work.path(), 60, setting);
+        ASSERT_TRUE(sent) << "no game folder appeared in TMPDIR:\n" << ran.err;
+        EXPECT_EQ(ran.exitCode, std::optional<int>(128 + signal)) << ran.err;
+        EXPECT_EQ(ran.out, "") << "a report of a run cut short";
+        EXPECT_TRUE(entries().empty()) << "left in TMPDIR: " << ::testing::PrintToString(entries());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
