@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -1538,6 +1539,46 @@ TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
         }
     }
     EXPECT_EQ(inUsage, inReadme);
+}
+
+// --help and the README's table tell the same exit codes in the same words,
+// among them a missing Windows build, a TMPDIR that will not do, no wine and
+// what the sandbox did not foresee.
+TEST(SandboxOptionsTest, HelpAndReadmeTellEveryExitCodeAlike) {
+    const std::string usage = kUsage;
+    const std::size_t start = usage.find("\nExit codes");
+    ASSERT_NE(start, std::string::npos) << "--help tells no exit codes:\n" << usage;
+    std::map<std::string, std::string> help;
+    std::istringstream lines(usage.substr(usage.find('\n', start + 1) + 1));
+    std::string code;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 7 && line.rfind("  ", 0) == 0 && line[2] != ' ') {
+            code = line.substr(2, line.find(' ', 2) - 2);
+            help[code] = line.substr(7);
+        } else if (line.rfind("       ", 0) == 0 && !code.empty()) {
+            help[code] += " " + line.substr(7);
+        }
+    }
+    std::map<std::string, std::string> readme;
+    const std::string text = readBytes(FLINTCACHE_README);
+    const std::size_t table = text.find("| Exit code | What it covers |\n|---|---|\n");
+    ASSERT_NE(table, std::string::npos) << "the README has no table of the sandbox's exit codes";
+    std::istringstream rows(text.substr(text.find("|---|---|\n", table) + 10));
+    for (std::string row; std::getline(rows, row) && row.rfind("| `", 0) == 0;) {
+        const std::size_t end = row.find("` | ");
+        ASSERT_NE(end, std::string::npos) << row;
+        ASSERT_GE(row.size(), end + 6) << row;
+        readme[row.substr(3, end - 3)] = row.substr(end + 4, row.size() - end - 6);
+    }
+    EXPECT_EQ(help, readme);
+    std::string told;
+    for (const auto& [number, covers] : help) {
+        told += covers + "\n";
+    }
+    for (const char* covered : {"a missing Windows build", "TMPDIR", "wine not on the PATH",
+                                "did not foresee", "Ctrl+C", "SIGTERM"}) {
+        EXPECT_NE(told.find(covered), std::string::npos) << "no exit code for " << covered;
+    }
 }
 
 // The README's legend of the report's `dropped` column names every reason.
