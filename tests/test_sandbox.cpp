@@ -1594,4 +1594,35 @@ TEST(SandboxReportTest, ReadmeLegendNamesEveryDropReason) {
     }
 }
 
+// A ped flintcache never handled says why on its row, by the reasons of one
+// table: the report's legend tells each, and so does the README.
+TEST(SandboxReportTest, LegendAndReadmeTellEveryReasonAPedWasNotLookedAfter) {
+    const std::string report = nativeReport(parsed(R"({
+        "peds": [{"handle": 2, "position": [10, 0, 0], "human": false},
+                 {"handle": 3, "position": [10, 0, 0]},
+                 {"handle": 4, "position": [500, 0, 0], "weapon": "WEAPON_REVOLVER_CATTLEMAN"},
+                 {"handle": 5, "position": [10, 0, 0], "weapon": "WEAPON_REVOLVER_CATTLEMAN"}]})"),
+                                            5);
+    std::map<std::string, std::string> why;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t said = line.find("(not looked after: ");
+        if (said != std::string::npos) {
+            why[line.substr(0, line.find(' '))] = line.substr(said + 19, line.size() - said - 20);
+        }
+    }
+    EXPECT_EQ(why, (std::map<std::string, std::string>{
+                       {"2", "an animal"}, {"3", "unarmed"}, {"4", "never near"}}))
+        << report;
+    EXPECT_NE(report.find("\nnot looked after: "), std::string::npos) << "no legend line";
+    const std::string readme = singleSpaced(readBytes(FLINTCACHE_README));
+    for (const NotLookedAfterReason& reason : kNotLookedAfterReasons) {
+        const std::string told = std::string(reason.name) + ", " + reason.meaning;
+        EXPECT_NE(report.find(told), std::string::npos) << "the legend does not tell: " << told;
+        EXPECT_NE(readme.find("`" + std::string(reason.name) + "` (" + reason.meaning + ")"),
+                  std::string::npos)
+            << "the README does not tell `" << reason.name << "` (" << reason.meaning << ")";
+    }
+}
+
 }  // namespace
