@@ -643,6 +643,21 @@ TEST_F(ProcessPedTest, RightArmBoneCountsOnlyWhenTheGameTellsIt) {
     }
 }
 
+// Of the arm bones the community lists, the right arm's let a badly wounded
+// ped's weapon go and the left arm's do not.
+TEST_F(ProcessPedTest, OnlyTheCommunitysRightArmBonesLetTheWeaponGo) {
+    setHealth(0, 1);
+    ASSERT_EQ(facts::kBones.size(), 6U);
+    for (const facts::Bone& bone : facts::kBones) {
+        host.clear();
+        game.setFor(GET_PED_LAST_DAMAGE_BONE, w(kPed), 1);
+        game.setOut(GET_PED_LAST_DAMAGE_BONE, w(kPed), static_cast<std::uint32_t>(bone.id));
+        processPed(kPed, 10, 30, false);
+        const bool rightArm = bone.name.starts_with("SKEL_R_");
+        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), rightArm ? 14U : 0U) << bone.name;
+    }
+}
+
 TEST_F(ProcessPedTest, ReusedHandleFindsTheEarlierHoldersEntries) {
     grantFirst(true);
     // Later, another ped gets the same handle and is seen with the same weapon.
