@@ -13,6 +13,7 @@
 #include "checker/zip_files.h"
 #include "facts/facts.h"
 #include "host/natives.h"
+#include "peds/ped_ledger.h"
 #include "peds/weapon_list.h"
 #include "platform/posix_overrides.h"
 #include "settings/settings.h"
@@ -136,6 +137,16 @@ TEST(Docs, TheRulesAndTheChangelogNameEverySetting) {
         EXPECT_NE(changelog.find(spec.name), std::string::npos)
             << "CHANGELOG.md does not tell of " << spec.name;
     }
+}
+
+// The ped ledger's entry is the size the README's performance notes give: a
+// field that pads it out to 16 bytes is then a decision, the README's too.
+TEST(Docs, ALedgerEntryIsTheReadmes12Bytes) {
+    constexpr std::size_t kEntryBytes = 12;
+    EXPECT_EQ(sizeof(LedgerEntry), kEntryBytes);
+    const std::string readme = singleSpaced(readBytes(FLINTCACHE_README));
+    EXPECT_NE(readme.find("Entries (" + std::to_string(kEntryBytes) + " bytes)"), std::string::npos)
+        << "README.md no longer gives a ledger entry's size as " << kEntryBytes << " bytes";
 }
 
 }  // namespace
