@@ -417,7 +417,7 @@ TEST_F(ProcessPedTest, BurstsFollowTheirConditionsInOrder) {
         std::uint64_t grappleTest = 0;  // dragged or grappling: 0 for none
         bool rightArmHit = false;       // last hit in SKEL_R_UpperArm
         std::uint64_t downTest = 0;     // dead or fatally injured: 0 for none
-        bool runDown = false;           // hurt by a vehicle and a ped at over 50 m/s
+        bool runDown = false;  // hurt by a vehicle and a ped at over 50 (m/s by our reading)
         std::vector<Call> bursts;
     };
     const std::vector<Case> cases = {
