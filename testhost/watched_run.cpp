@@ -48,11 +48,12 @@ WatchedRun runWatched(const std::string& program, const std::vector<std::string>
         ::dup2(nothing, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        ::signal(SIGINT, SIG_DFL);
-        ::signal(SIGTERM, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        ::sigaction(SIGINT, &standard, nullptr);
+        ::sigaction(SIGTERM, &standard, nullptr);
+        ::sigprocmask(SIG_SETMASK, &standard.sa_mask, nullptr);
         if (asNobody && ::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) {
             ::_exit(120);
         }
