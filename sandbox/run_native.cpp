@@ -59,6 +59,7 @@ class StopSignals {
             }
             struct sigaction noted {};
             noted.sa_handler = noteStopSignal;
+            noted.sa_flags = SA_RESTART;  // a write in progress goes on
             sigemptyset(&noted.sa_mask);
             sigaction(kSignals[i], &noted, &before_[i]);
             caught_[i] = true;
