@@ -3,7 +3,8 @@ cmake_policy(VERSION 3.25)
 # that flintcache.asi, flintcache-check.exe, the zip and the sum beside it
 # come out byte for byte as in the build being tested:
 #   - twice from a copy of the sources as they stand, committed or not, in two
-#     new folders of different depths, given the tested build's time;
+#     new folders of different depths, given the tested build's time as
+#     SOURCE_DATE_EPOCH;
 #   - once from a source archive as git archive makes it, unpacked into a
 #     folder without git's history, left to find the time itself.
 # The archive is of HEAD when the work tree is HEAD's and the tested build

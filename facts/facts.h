@@ -1,8 +1,9 @@
 // What the modding community has published about the game, as the tables in
 // facts/ hold it: the natives flintcache calls with their signatures, the
-// weapons with their groups, the ammunition types, the weapon attach points
-// and the ped config flag flintcache sets. The sandbox, the tests and the
-// readmes' checks take these facts from here and nowhere else.
+// weapons with their groups, the ammunition types, the weapon attach points,
+// the ped config flag flintcache sets and the arm bones a hit reports. The
+// sandbox, the tests and the readmes' checks take these facts from here and
+// nowhere else.
 //
 // The tables are compiled in and read at compile time: a row with a missing
 // column, a number that does not parse, or a hash that is not the hash of its
@@ -63,6 +64,11 @@ struct AttachPoint {
 struct PedConfigFlag {
     std::int32_t index = 0;
     std::string_view name;
+};
+
+struct Bone {
+    std::string_view name;  // SKEL_R_Hand
+    std::int32_t id = 0;    // as GET_PED_LAST_DAMAGE_BONE writes it
 };
 
 namespace detail {
@@ -142,6 +148,16 @@ inline constexpr auto kPedConfigFlags =
             return PedConfigFlag{tsv::integer(tsv::column(l, 0)), tsv::column(l, 1)};
         });
 
+inline constexpr auto kBones =
+    tsv::readRows<Bone, tsv::rowCount(tables::bones)>(tables::bones, [](std::string_view l) {
+        tsv::requireColumns(l, 3);
+        const std::int32_t id = tsv::integer(tsv::column(l, 1));
+        if (tsv::hexNumber(tsv::column(l, 2)) != static_cast<std::uint64_t>(id)) {
+            tsv::badTable("a bone's id and its hexadecimal form differ");
+        }
+        return Bone{tsv::column(l, 0), id};
+    });
+
 namespace detail {
 // The index of a table's first row that matches, or the table's size. It
 // returns no pointer: with GCC's undefined-behaviour sanitizer a pointer
@@ -189,6 +205,9 @@ constexpr std::int32_t attachPointIndex(std::string_view shortName) {
 constexpr const PedConfigFlag* pedConfigFlag(std::int32_t index) {
     return detail::rowWhere(kPedConfigFlags,
                             [index](const PedConfigFlag& known) { return known.index == index; });
+}
+constexpr const Bone* bone(std::string_view name) {
+    return detail::rowWhere(kBones, [name](const Bone& known) { return known.name == name; });
 }
 // A weapon group's hash, as GET_HASH_KEY hashes its name; 0 for a group no
 // weapon of the table is in.

@@ -12,7 +12,7 @@ std::int64_t lastDropTime = platform::monotonicNanos();
 
 namespace {
 
-constexpr float kNearbyRadius = 200.0F;
+constexpr float kNearbyRadius = 200.0F;  // game units: metres, by our reading
 constexpr std::int64_t kDropCooldownNanos = 200000000;
 // Config flags set on every ped the rules have handled.
 constexpr std::array<std::int32_t, 1> kPedConfigFlags = {PCF_DisableReloadMultiplier};

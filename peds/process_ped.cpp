@@ -11,10 +11,11 @@ namespace {
 
 constexpr std::int32_t kListedWeaponFactor = 6;
 constexpr std::int32_t kDoubledKindFactor = 2;
-// Takes away whatever a ped carries before its limited supply is set.
+// Meant to take away all a ped carries before its supply is set: that no ped
+// carries more is our guess.
 constexpr std::int32_t kRemoveAllRounds = 999;
-constexpr float kFatalSpeed = 50.0F;   // m/s
-constexpr double kBadlyWounded = 0.3;  // of maximum health
+constexpr float kFatalSpeed = 50.0F;   // m/s by our reading; not public
+constexpr double kBadlyWounded = 0.3;  // of maximum health: flintcache's own
 // The weapon groups a dry ped falls back on, by the names the game hashes.
 constexpr char kThrownGroup[] = "group_thrown";
 constexpr char kMeleeGroup[] = "group_melee";
@@ -162,8 +163,8 @@ void processPed(Ped ped, std::int32_t ammoMin, std::int32_t ammoMax, bool pedFla
     if (!inList) {
         // Dragged or in a grapple: the gun goes if the ped is badly wounded too.
         ratioDrop = isPedBeingDragged(ped) || getPedIsBeingGrappled(ped) || getPedIsGrappling(ped);
-        // Hurt by both a vehicle and a ped while moving faster than 50 m/s,
-        // dead or dying, or fatally injured: everything goes.
+        // Hurt by both a vehicle and a ped while moving faster than 50 (m/s
+        // by our reading), dead or dying, or fatally injured: everything goes.
         directDrop = (pairHolds && measure > kFatalSpeed) || isPedDeadOrDying(ped, true) ||
                      isPedFatallyInjured(ped);
     }

@@ -4,8 +4,8 @@
 
 #include "host/natives.h"
 
-// The weapon collection whose peds get twice the supply; its name is not
-// public.
+// The weapon collection whose peds get twice the supply; its name, and which
+// models have it, are not public.
 inline constexpr Hash kDoubledKind = 0xEA0BCD20;
 
 // Applies the ammunition and drop rules to one armed ped. pedFlag: the ped

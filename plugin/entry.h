@@ -4,7 +4,9 @@
 
 #include "host/host_api.h"
 
-// The script entry that the host runs once: settings, then the endless loop.
+// The script entry, which the host runs at every script start, a restart
+// too: the settings read again, then the endless loop. The ped ledger and
+// the hot-key's clock are the module's and persist.
 [[noreturn]] void scriptMain();
 
 // What DllMain does for each reason, kept portable so that it can be tested

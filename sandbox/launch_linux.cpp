@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <system_error>
 
 #include "sandbox/files.h"
@@ -30,6 +31,28 @@ std::string windowsPath(const std::string& path) {
         c = c == '/' ? '\\' : c;
     }
     return text;
+}
+
+// Whether `wine` is a program on the PATH, as the shell of cmake/wine-run.sh
+// looks for it: without it the script would end in the shell's own message
+// and 127, after the run had begun.
+bool wineOnPath() {
+    const char* variable = std::getenv("PATH");
+    // The shell's search path when PATH is not set.
+    const std::string_view path = variable != nullptr ? variable : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find(':', start);
+        end = end == std::string_view::npos ? path.size() : end;
+        const std::string_view folder = path.substr(start, end - start);
+        const fs::path wine = fs::path(folder.empty() ? "." : std::string(folder)) / "wine";
+        std::error_code problem;
+        if (fs::is_regular_file(wine, problem) && ::access(wine.c_str(), X_OK) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -63,6 +86,12 @@ bool checkLaunch(const Options& options, std::string& error) {
                               "that holds it";
             return false;
         }
+    }
+    if (!wineOnPath()) {
+        error =
+            "wine is not on the PATH, and the Windows build runs under it: install wine "
+            "(apt-get install wine), or run with --native";
+        return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include "sandbox/launch.h"
 #include "sandbox/run.h"
 #include "testhost/plugin_session.h"
@@ -43,6 +45,22 @@ std::wstring quoted(const std::wstring& arg) {
     return text + L"\"";
 }
 
+// The exit code of a run that Ctrl+C stopped: what a shell shows for a
+// program that SIGINT ended, as for the native run.
+constexpr int kStoppedByCtrlC = 130;
+std::atomic<bool> stoppedByCtrlC{false};
+
+// Ctrl+C or Ctrl+Break ends the copy (which, in the same console, gets the
+// event too) and leaves this program running to remove the copy's folder.
+BOOL WINAPI stopTheCopy(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        return FALSE;
+    }
+    stoppedByCtrlC = true;
+    testhost::stopRunningCopy();
+    return TRUE;
+}
+
 }  // namespace
 
 bool needsLaunch(const Options& options) {
@@ -79,7 +97,9 @@ int launch(const Options& options) {
     for (const std::string& arg : optionArguments(forwarded)) {
         arguments += L" " + quoted(testhost::fromUtf8(arg));
     }
-    return testhost::runInFreshFolder(arguments, extra);
+    SetConsoleCtrlHandler(stopTheCopy, TRUE);
+    const int code = testhost::runInFreshFolder(arguments, extra);
+    return stoppedByCtrlC ? kStoppedByCtrlC : code;
 }
 
 }  // namespace sandbox

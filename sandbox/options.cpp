@@ -27,8 +27,24 @@ const char* const kUsage =
     "                        the real flintcache.asi under wine (fast, for long runs)\n"
     "  --help                this text\n"
     "\n"
-    "Exit code: 0 after a run, 2 for a wrong option or file (one line says which and\n"
-    "what to do), 1 when the plug-in did not load or register as the game expects.\n";
+    "Exit codes (any other is wine's own, when it could not start, say):\n"
+    "  0    the run ended and its report is printed, or --help printed the usage\n"
+    "  1    the wine run: the plug-in did not load, register or unregister as the\n"
+    "       game expects, or its clock and keyboard could not be reached; or the\n"
+    "       sandbox stopped at what it did not foresee (\"error: the sandbox\n"
+    "       stopped: ...\")\n"
+    "  2    a wrong option or file, a missing Windows build or cmake/wine-run.sh,\n"
+    "       wine not on the PATH, a temporary folder the run cannot make or write\n"
+    "       its game folder in (TMPDIR for the native run, the Windows one for\n"
+    "       the wine run), or a trace or plot that could not be written whole:\n"
+    "       one line says which and what to do\n"
+    "  70   the wine run: the plug-in's script returned, which it never does\n"
+    "  130  Ctrl+C (SIGINT) stopped the run: no report, and its temporary game\n"
+    "       folder is removed; the native run stops after the frame at hand and\n"
+    "       ends by the signal, which a shell shows as 130\n"
+    "  143  SIGTERM stopped the run: the native run as for Ctrl+C; wine passes\n"
+    "       SIGTERM on to no program, so it ends the wine run at once and its\n"
+    "       folder in the wine prefix's temporary folder stays\n";
 
 namespace {
 

@@ -25,7 +25,7 @@ std::int16_t worldKeys(std::int32_t key) {
 
 void playNatively(World& world, WorldHost& host, std::int32_t frames, platform::Overrides platform,
                   const std::function<void()>& beforeFirstPass,
-                  const std::function<void(std::int32_t frame)>& afterFrame) {
+                  const std::function<bool(std::int32_t frame)>& afterFrame) {
     PedLedger.clear();
     WeaponList.clear();
     activeWorld = &world;
@@ -44,8 +44,8 @@ void playNatively(World& world, WorldHost& host, std::int32_t frames, platform::
         }
         runFramePass();
         world.endFrame();
-        if (afterFrame) {
-            afterFrame(frame);
+        if (afterFrame && !afterFrame(frame)) {
+            break;
         }
     }
     dllEntry(module, 0);

@@ -19,10 +19,12 @@ inline constexpr std::int64_t kClockStart = 1'000'000'000;
 // entry loads the settings) and plays `frames` frames: the world's frame
 // begins, the plug-in makes its pass, the world's frame ends. The plug-in's
 // ledger and weapon list start empty; `platform` may add hooks of its own
-// (the executable's path, say) to the world's clock and keyboard.
+// (the executable's path, say) to the world's clock and keyboard. The play
+// stops early, the plug-in unloaded all the same, once `afterFrame` answers
+// false.
 void playNatively(World& world, WorldHost& host, std::int32_t frames,
                   platform::Overrides platform = {},
                   const std::function<void()>& beforeFirstPass = {},
-                  const std::function<void(std::int32_t frame)>& afterFrame = {});
+                  const std::function<bool(std::int32_t frame)>& afterFrame = {});
 
 }  // namespace sandbox

@@ -150,6 +150,10 @@ std::string shortWeaponName(const Catalogue& catalogue, Hash weapon) {
     return name.rfind("WEAPON_", 0) == 0 ? name.substr(7) : name;
 }
 
+const NotLookedAfterReason& notLookedAfterReason(const PedState& ped) {
+    return kNotLookedAfterReasons[!ped.spec.human ? 0 : ped.spec.weapon == 0 ? 1 : 2];
+}
+
 StreetSummary summarise(const World& world) {
     StreetSummary street;
     street.peds.resize(world.peds().size());
@@ -319,11 +323,9 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
         const Hash weapon = state.spec.weapon;
         const char* listed = weapon == 0 ? "" : isListedWeaponHash(weapon) ? "yes" : "no";
         if (!ped.lookedAfter) {
-            const char* why = !state.spec.human ? "an animal"
-                              : weapon == 0     ? "unarmed"
-                                                : "never near";
             std::snprintf(line, sizeof line, "%-11s %-38s %-6s  (not looked after: %s)\n",
-                          name.c_str(), shortWeaponName(catalogue, weapon).c_str(), listed, why);
+                          name.c_str(), shortWeaponName(catalogue, weapon).c_str(), listed,
+                          notLookedAfterReason(state).name);
             out << line;
             continue;
         }
@@ -381,7 +383,13 @@ void printReport(const World& world, const RunFacts& facts, std::ostream& out) {
            "weapons without their WEAPON_ prefix; * the doubled kind (weapon collection "
            "0xEA0BCD20); #2 a later ped with a reused handle;\n"
            "a line under a ped: what it was told that changed nothing, and what it kept when it "
-           "went down\n\n";
+           "went down\n";
+    out << "not looked after: flintcache never handled the ped:";
+    for (std::size_t i = 0; i < kNotLookedAfterReasons.size(); ++i) {
+        out << (i == 0 ? " " : "; ") << kNotLookedAfterReasons[i].name << ", "
+            << kNotLookedAfterReasons[i].meaning;
+    }
+    out << "\n\n";
 
     int dropped = 0;
     for (const int count : drops) {

@@ -53,6 +53,23 @@ struct StreetSummary {
 
 StreetSummary summarise(const World& world);
 
+// Why a ped was not looked after (flintcache set no config flag on it): its
+// row names the reason, and the report's legend tells what each means.
+struct NotLookedAfterReason {
+    const char* name;  // "(not looked after: an animal)"
+    const char* meaning;
+};
+inline constexpr std::array<NotLookedAfterReason, 3> kNotLookedAfterReasons = {{
+    {"an animal", "not human"},
+    {"unarmed", "no weapon in its hand as the scene begins"},
+    {"never near",
+     "human and armed as the scene begins, but never within 200 m of the player, across the "
+     "ground, while in the street with a weapon in its hand"},
+}};
+
+// The reason for a ped that was not looked after, from the table above.
+const NotLookedAfterReason& notLookedAfterReason(const PedState& ped);
+
 // Tells supplies from resupplies in the world's record: the first rounds
 // set for a ped's weapon, the one in hand as the frame began, are its supply
 // for that weapon; rounds set for it in a later frame, when the ped had none

@@ -1,8 +1,11 @@
 // The plug-in's code linked into this program, driven frame by frame.
+#include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +37,65 @@ std::uint32_t gameExecutable(char* buffer, std::uint32_t size) {
     return static_cast<std::uint32_t>(path.size());
 }
 
+// The signal that asked the run to stop, 0 for none.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void noteStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// Ctrl+C (SIGINT) and SIGTERM end the run after the frame at hand, so that
+// its game folder is removed before the program ends by the signal, as it
+// would have without the handler. A signal the program was started ignoring
+// (a script's background job ignores SIGINT) stays ignored.
+class StopSignals {
+  public:
+    StopSignals() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            struct sigaction found {};
+            sigaction(kSignals[i], nullptr, &found);
+            if (found.sa_handler == SIG_IGN) {
+                continue;
+            }
+            struct sigaction noted {};
+            noted.sa_handler = noteStopSignal;
+            noted.sa_flags = SA_RESTART;  // a write in progress goes on
+            sigemptyset(&noted.sa_mask);
+            sigaction(kSignals[i], &noted, &before_[i]);
+            caught_[i] = true;
+        }
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    // Puts the signals back as they were and, when one came, ends the
+    // program by it; else returns `code`.
+    int end(int code) {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            if (caught_[i]) {
+                sigaction(kSignals[i], &before_[i], nullptr);
+                caught_[i] = false;
+            }
+        }
+        const int signal = stopSignal;
+        if (signal != 0) {
+            std::cout.flush();
+            std::fflush(nullptr);
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
+            return 128 + signal;
+        }
+        return code;
+    }
+    ~StopSignals() { end(0); }
+
+  private:
+    static constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
+    std::array<struct sigaction, 2> before_{};
+    std::array<bool, 2> caught_{};
+};
+
 // The game folder of one run, in the temporary folder that TMPDIR names (or
-// /tmp), removed with everything in it however the run ends.
+// /tmp), removed with everything in it however the run ends but by SIGKILL.
 class TemporaryGameFolder {
   public:
     bool make(std::string& error) {
@@ -75,9 +135,7 @@ class TemporaryGameFolder {
     std::string path_;
 };
 
-}  // namespace
-
-int runPlan(const RunPlan& plan) {
+int runInFolder(const RunPlan& plan) {
     TemporaryGameFolder folder;
     std::string error;
     if (!folder.make(error)) {
@@ -113,11 +171,17 @@ int runPlan(const RunPlan& plan) {
     const auto started = std::chrono::steady_clock::now();
     // The settings come from the game's folder, as in the game.
     playNatively(world, host, plan.frames, gameExecutablePath, loadSettings,
-                 [&progress](std::int32_t frame) { progress.frameDone(frame); });
+                 [&progress](std::int32_t frame) {
+                     progress.frameDone(frame);
+                     return stopSignal == 0;
+                 });
     const std::chrono::duration<double, std::micro> took =
         std::chrono::steady_clock::now() - started;
     if (!closeTrace(plan, trace)) {
         return 2;
+    }
+    if (stopSignal != 0) {
+        return 128 + stopSignal;  // no report of a run cut short
     }
 
     const int code = finishRun(world, plan);
@@ -127,6 +191,14 @@ int runPlan(const RunPlan& plan) {
             took.count() / plan.frames);
     }
     return code;
+}
+
+}  // namespace
+
+int runPlan(const RunPlan& plan) {
+    StopSignals signals;
+    // The folder is gone by the time a signal ends the program.
+    return signals.end(runInFolder(plan));
 }
 
 }  // namespace sandbox

@@ -41,7 +41,8 @@ inline void holdSettings(const SettingValues& held) {
 }
 
 // Reads the settings file, or writes the default one when there is none.
-// Runs once, before the frame loop; reports nothing.
+// Runs at every script start, before the frame loop, while the ped ledger
+// and the hot-key's clock persist; reports nothing.
 void loadSettings();
 
 // What loadSettings does with the file's document once it has read it:

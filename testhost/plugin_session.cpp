@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <mutex>
 
 namespace testhost {
 namespace {
@@ -13,6 +14,10 @@ using AttachFunction = void (*)(HostBackend*);
 HMODULE hostModule = nullptr;
 AttachFunction attachBackend = nullptr;
 void* threadFiber = nullptr;
+
+// The copy runCopyIn waits for, for stopRunningCopy on another thread.
+std::mutex runningCopyLock;
+HANDLE runningCopy = nullptr;
 
 std::wstring executablePath() {
     std::wstring path(32768, L'\0');
@@ -82,12 +87,27 @@ int runCopyIn(const std::wstring& folder, const std::wstring& arguments,
                      utf8(selfName).c_str(), utf8(folder).c_str(), error);
         return 2;
     }
+    {
+        const std::lock_guard<std::mutex> hold(runningCopyLock);
+        runningCopy = process.hProcess;
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
+    {
+        const std::lock_guard<std::mutex> hold(runningCopyLock);
+        runningCopy = nullptr;
+    }
     DWORD exitCode = 2;
     GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     return static_cast<int>(exitCode);
+}
+
+void stopRunningCopy() {
+    const std::lock_guard<std::mutex> hold(runningCopyLock);
+    if (runningCopy != nullptr) {
+        TerminateProcess(runningCopy, STATUS_CONTROL_C_EXIT);
+    }
 }
 
 int runInFreshFolder(const std::wstring& arguments,

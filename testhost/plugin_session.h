@@ -68,6 +68,11 @@ bool runningInFreshFolder();
 int runCopyIn(const std::wstring& folder, const std::wstring& arguments,
               const std::vector<std::pair<std::wstring, std::wstring>>& extraFiles = {});
 
+// Ends the copy that runCopyIn waits for, with the code of a program ended
+// by Ctrl+C, so that the wait ends and the copy's folder can be removed: for
+// a console control handler. Does nothing while no copy runs.
+void stopRunningCopy();
+
 // Copies this executable, ScriptHookRDR2.dll and flintcache.asi from this
 // executable's folder into a fresh temporary one (a subfolder `folderName`
 // of it when one is given), copies each (source, name) pair of `extraFiles`

@@ -26,7 +26,8 @@ std::string readAll(const std::filesystem::path& path) {
 
 WatchedRun runWatched(const std::string& program, const std::vector<std::string>& args,
                       const std::string& tmpdir, bool asNobody,
-                      const std::filesystem::path& scratch, int seconds) {
+                      const std::filesystem::path& scratch, int seconds,
+                      const RunSetting& setting) {
     const std::filesystem::path outFile = scratch / "stdout.txt";
     const std::filesystem::path errFile = scratch / "stderr.txt";
     const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -39,7 +40,7 @@ WatchedRun runWatched(const std::string& program, const std::vector<std::string>
     }
     pointers.push_back(nullptr);
     std::string tmpdirVariable = "TMPDIR=" + tmpdir;
-    std::string pathVariable = "PATH=/usr/bin:/bin";
+    std::string pathVariable = "PATH=" + setting.path;
     char* environment[] = {tmpdirVariable.data(), pathVariable.data(), nullptr};
     const pid_t child = ::fork();
     if (child == 0) {
@@ -47,6 +48,12 @@ WatchedRun runWatched(const std::string& program, const std::vector<std::string>
         ::dup2(nothing, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        sigemptyset(&standard.sa_mask);
+        ::sigaction(SIGINT, &standard, nullptr);
+        ::sigaction(SIGTERM, &standard, nullptr);
+        ::sigprocmask(SIG_SETMASK, &standard.sa_mask, nullptr);
         if (asNobody && ::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) {
             ::_exit(120);
         }
@@ -67,6 +74,9 @@ WatchedRun runWatched(const std::string& program, const std::vector<std::string>
                 ran.exitCode = 128 + WTERMSIG(status);
             }
             break;
+        }
+        if (setting.whileRunning) {
+            setting.whileRunning(child);
         }
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,12 +19,23 @@ struct WatchedRun {
     std::string err;
 };
 
+// What a row may change of a run beyond its arguments.
+struct RunSetting {
+    std::string path = "/usr/bin:/bin";  // the PATH the program gets
+    // Called every 10 ms while the program runs, with its process id: to
+    // signal it, say.
+    std::function<void(int pid)> whileRunning{};
+};
+
 // `program` with `args` and an environment of TMPDIR and PATH only, as the
 // user nobody when `asNobody` (root reads and writes anything). Its output
-// goes through files in `scratch`.
+// goes through files in `scratch`. SIGINT and SIGTERM reach it as they reach
+// a program started from a terminal, whatever this process was started with
+// (a script's background job ignores SIGINT).
 WatchedRun runWatched(const std::string& program, const std::vector<std::string>& args,
                       const std::string& tmpdir, bool asNobody,
-                      const std::filesystem::path& scratch, int seconds = 60);
+                      const std::filesystem::path& scratch, int seconds = 60,
+                      const RunSetting& setting = {});
 
 // A row's argument: {w} stands for the row's work folder, and {long} for a
 // path longer than the system allows, in names no longer than it allows.

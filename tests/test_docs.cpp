@@ -478,4 +478,15 @@ TEST_F(FiguresTest, TheFirstPagesStateWhatTheirOwnersGive) {
     }
 }
 
+// The ped ledger's entry is the size the performance page gives: a field
+// that pads it out to 16 bytes is then a decision, the page's too.
+TEST(Docs, ALedgerEntryIsTheReadmes12Bytes) {
+    constexpr std::size_t kEntryBytes = 12;
+    EXPECT_EQ(sizeof(LedgerEntry), kEntryBytes);
+    const std::string readme = singleSpaced(readBytes(FLINTCACHE_DOCS "/performance.md"));
+    EXPECT_NE(readme.find("Entries (" + std::to_string(kEntryBytes) + " bytes)"), std::string::npos)
+        << "docs/performance.md no longer gives a ledger entry's size as " << kEntryBytes
+        << " bytes";
+}
+
 }  // namespace

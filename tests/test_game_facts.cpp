@@ -1,11 +1,12 @@
 // The plug-in's own constants against the public record of the game
 // (facts/*.tsv): its listed weapons by name and hash, the attach points its
-// drops reach, and the config flag it sets. The plug-in keeps its constants
+// drops reach, the config flag it sets, and the right-arm bones. The plug-in keeps its constants
 // written out, so that its code does not depend on these tables; here they
 // must agree.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "facts/facts.h"
 #include "host/natives.h"
@@ -50,6 +51,21 @@ TEST(GameFacts, ConfigFlagIsCalledByItsCommunityName) {
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->name, "PCF_DisableReloadMultiplier");
     EXPECT_EQ(PCF_DisableReloadMultiplier, 515);
+}
+
+// The bones whose hit lets a badly wounded ped drop its weapon, as the
+// community's bone list has them.
+TEST(GameFacts, RightArmBonesAreTheCommunitysIds) {
+    const std::pair<const char*, std::int32_t> plugin[] = {
+        {"SKEL_R_Hand", SKEL_R_Hand},
+        {"SKEL_R_Forearm", SKEL_R_Forearm},
+        {"SKEL_R_UpperArm", SKEL_R_UpperArm},
+    };
+    for (const auto& [name, id] : plugin) {
+        const facts::Bone* known = facts::bone(name);
+        ASSERT_NE(known, nullptr) << name << " is not in facts/bones.tsv";
+        EXPECT_EQ(known->id, id) << name;
+    }
 }
 
 }  // namespace

@@ -417,7 +417,7 @@ TEST_F(ProcessPedTest, BurstsFollowTheirConditionsInOrder) {
         std::uint64_t grappleTest = 0;  // dragged or grappling: 0 for none
         bool rightArmHit = false;       // last hit in SKEL_R_UpperArm
         std::uint64_t downTest = 0;     // dead or fatally injured: 0 for none
-        bool runDown = false;           // hurt by a vehicle and a ped at over 50 m/s
+        bool runDown = false;  // hurt by a vehicle and a ped at over 50 (m/s by our reading)
         std::vector<Call> bursts;
     };
     const std::vector<Case> cases = {
@@ -640,6 +640,21 @@ TEST_F(ProcessPedTest, RightArmBoneCountsOnlyWhenTheGameTellsIt) {
         processPed(kPed, 10, 30, false);
         EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), c.burst ? 14U : 0U)
             << c.answer << " " << c.bone;
+    }
+}
+
+// Of the arm bones the community lists, the right arm's let a badly wounded
+// ped's weapon go and the left arm's do not.
+TEST_F(ProcessPedTest, OnlyTheCommunitysRightArmBonesLetTheWeaponGo) {
+    setHealth(0, 1);
+    ASSERT_EQ(facts::kBones.size(), 6U);
+    for (const facts::Bone& bone : facts::kBones) {
+        host.clear();
+        game.setFor(GET_PED_LAST_DAMAGE_BONE, w(kPed), 1);
+        game.setOut(GET_PED_LAST_DAMAGE_BONE, w(kPed), static_cast<std::uint32_t>(bone.id));
+        processPed(kPed, 10, 30, false);
+        const bool rightArm = bone.name.starts_with("SKEL_R_");
+        EXPECT_EQ(host.countOf(MAKE_PED_DROP_WEAPON), rightArm ? 14U : 0U) << bone.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -1278,7 +1279,7 @@ TEST(SandboxReportTest, TheLegendExplainsEveryDash) {
 // The bold titles of the README's list of the sandbox's guesses.
 std::vector<std::string> readmeGuesses() {
     std::vector<std::string> titles;
-    for (const std::string& bullet : readmeBullets("What is still the sandbox's guess")) {
+    for (const std::string& bullet : readmeBullets("## The sandbox's guesses")) {
         const std::size_t end = bullet.find("**", 2);
         if (bullet.rfind("**", 0) != 0 || end == std::string::npos) {
             ADD_FAILURE() << "a guess without a bold title: " << bullet;
@@ -1553,6 +1554,47 @@ TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
     EXPECT_EQ(inUsage, inReadme);
 }
 
+// --help and the README's table tell the same exit codes in the same words,
+// among them a missing Windows build, a TMPDIR that will not do, no wine and
+// what the sandbox did not foresee.
+TEST(SandboxOptionsTest, HelpAndReadmeTellEveryExitCodeAlike) {
+    const std::string usage = kUsage;
+    const std::size_t start = usage.find("\nExit codes");
+    ASSERT_NE(start, std::string::npos) << "--help tells no exit codes:\n" << usage;
+    std::map<std::string, std::string> help;
+    std::istringstream lines(usage.substr(usage.find('\n', start + 1) + 1));
+    std::string code;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > 7 && line.rfind("  ", 0) == 0 && line[2] != ' ') {
+            code = line.substr(2, line.find(' ', 2) - 2);
+            help[code] = line.substr(7);
+        } else if (line.rfind("       ", 0) == 0 && !code.empty()) {
+            help[code] += " " + line.substr(7);
+        }
+    }
+    std::map<std::string, std::string> readme;
+    const std::string text = readBytes(kSandboxPage);
+    const std::size_t table = text.find("| Exit code | What it covers |\n|---|---|\n");
+    ASSERT_NE(table, std::string::npos)
+        << kSandboxPage << " has no table of the sandbox's exit codes";
+    std::istringstream rows(text.substr(text.find("|---|---|\n", table) + 10));
+    for (std::string row; std::getline(rows, row) && row.rfind("| `", 0) == 0;) {
+        const std::size_t end = row.find("` | ");
+        ASSERT_NE(end, std::string::npos) << row;
+        ASSERT_GE(row.size(), end + 6) << row;
+        readme[row.substr(3, end - 3)] = row.substr(end + 4, row.size() - end - 6);
+    }
+    EXPECT_EQ(help, readme);
+    std::string told;
+    for (const auto& [number, covers] : help) {
+        told += covers + "\n";
+    }
+    for (const char* covered : {"a missing Windows build", "TMPDIR", "wine not on the PATH",
+                                "did not foresee", "Ctrl+C", "SIGTERM"}) {
+        EXPECT_NE(told.find(covered), std::string::npos) << "no exit code for " << covered;
+    }
+}
+
 // The README's legend of the report's `dropped` column names every reason.
 TEST(SandboxReportTest, ReadmeLegendNamesEveryDropReason) {
     const std::string readme = readBytes(kSandboxPage);
@@ -1563,6 +1605,37 @@ TEST(SandboxReportTest, ReadmeLegendNamesEveryDropReason) {
         EXPECT_NE(legend.find("`" + std::string(reason) + "`"), std::string::npos)
             << reason << " is not in the legend:\n"
             << legend;
+    }
+}
+
+// A ped flintcache never handled says why on its row, by the reasons of one
+// table: the report's legend tells each, and so does the README.
+TEST(SandboxReportTest, LegendAndReadmeTellEveryReasonAPedWasNotLookedAfter) {
+    const std::string report = nativeReport(parsed(R"({
+        "peds": [{"handle": 2, "position": [10, 0, 0], "human": false},
+                 {"handle": 3, "position": [10, 0, 0]},
+                 {"handle": 4, "position": [500, 0, 0], "weapon": "WEAPON_REVOLVER_CATTLEMAN"},
+                 {"handle": 5, "position": [10, 0, 0], "weapon": "WEAPON_REVOLVER_CATTLEMAN"}]})"),
+                                            5);
+    std::map<std::string, std::string> why;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t said = line.find("(not looked after: ");
+        if (said != std::string::npos) {
+            why[line.substr(0, line.find(' '))] = line.substr(said + 19, line.size() - said - 20);
+        }
+    }
+    EXPECT_EQ(why, (std::map<std::string, std::string>{
+                       {"2", "an animal"}, {"3", "unarmed"}, {"4", "never near"}}))
+        << report;
+    EXPECT_NE(report.find("\nnot looked after: "), std::string::npos) << "no legend line";
+    const std::string readme = singleSpaced(readBytes(kSandboxPage));
+    for (const NotLookedAfterReason& reason : kNotLookedAfterReasons) {
+        const std::string told = std::string(reason.name) + ", " + reason.meaning;
+        EXPECT_NE(report.find(told), std::string::npos) << "the legend does not tell: " << told;
+        EXPECT_NE(readme.find("`" + std::string(reason.name) + "` (" + reason.meaning + ")"),
+                  std::string::npos)
+            << kSandboxPage << " does not tell `" << reason.name << "` (" << reason.meaning << ")";
     }
 }
 

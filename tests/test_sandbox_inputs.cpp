@@ -4,8 +4,10 @@
 // code, one line on standard error that names the input, and the TMPDIR
 // left empty.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -28,6 +30,7 @@ struct InputCase {
     std::vector<std::string> says{};
     bool asNobody = false;  // root reads and writes anything: ask as nobody
     std::string tmpdir{};   // TMPDIR instead of the private one
+    std::string path{};     // PATH instead of the system's folders
 };
 
 void PrintTo(const InputCase& c, std::ostream* out) {
@@ -61,6 +64,15 @@ class SandboxInputTest : public ::testing::TestWithParam<InputCase> {
             work_.write(name, "");
             fs::resize_file(work_.path() / name, 100'000'000);
         }
+        // A Windows build as the launch looks for it, and a PATH with what
+        // cmake/wine-run.sh runs but wine.
+        for (const char* name : {"sandbox.exe", "flintcache.asi", "ScriptHookRDR2.dll"}) {
+            work_.write(fs::path("windows") / name, "");
+        }
+        fs::create_directories(work_.path() / "bin");
+        for (const char* tool : {"sh", "dirname", "mkdir"}) {
+            fs::create_symlink(fs::path("/usr/bin") / tool, work_.path() / "bin" / tool);
+        }
         fs::create_directories(work_.path() / "readonly");
         fs::permissions(work_.path() / "readonly",
                         fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -79,8 +91,12 @@ TEST_P(SandboxInputTest, OneLineNamesTheInputAndNothingIsLeftBehind) {
     }
     const std::string tmpdir =
         !c.tmpdir.empty() ? work_.expand(c.tmpdir) : (work_.path() / "tmp").string();
-    const Ran ran =
-        testhost::runWatched(FLINTCACHE_SANDBOX_PROGRAM, args, tmpdir, c.asNobody, work_.path());
+    testhost::RunSetting setting;
+    if (!c.path.empty()) {
+        setting.path = work_.expand(c.path);
+    }
+    const Ran ran = testhost::runWatched(FLINTCACHE_SANDBOX_PROGRAM, args, tmpdir, c.asNobody,
+                                         work_.path(), 60, setting);
 
     ASSERT_TRUE(ran.exitCode.has_value()) << "still running after a minute:\n" << ran.err;
     EXPECT_EQ(*ran.exitCode, c.exitCode) << ran.err;
@@ -107,6 +123,38 @@ TEST_P(SandboxInputTest, OneLineNamesTheInputAndNothingIsLeftBehind) {
         left.push_back(entry.path().filename().string());
     }
     EXPECT_TRUE(left.empty()) << "left in TMPDIR: " << ::testing::PrintToString(left);
+}
+
+// Ctrl+C or SIGTERM in the middle of a run: the run's game folder goes with
+// it, and the program still ends by the signal.
+TEST(SandboxSignalTest, ARunStoppedBySignalLeavesItsTmpdirEmpty) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const testhost::RowFolder work("flintcache-signal");
+        const fs::path tmpdir = work.path() / "tmp";
+        const auto entries = [&tmpdir] {
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(tmpdir)) {
+                names.push_back(entry.path().filename().string());
+            }
+            return names;
+        };
+        bool sent = false;
+        testhost::RunSetting setting;
+        setting.whileRunning = [&](int pid) {
+            if (!sent && !entries().empty()) {
+                ::kill(pid, signal);
+                sent = true;
+            }
+        };
+        const Ran ran =
+            testhost::runWatched(FLINTCACHE_SANDBOX_PROGRAM, {"--native", "--frames", "100000000"},
+                                 tmpdir.string(), false, work.path(), 60, setting);
+        ASSERT_TRUE(sent) << "no game folder appeared in TMPDIR:\n" << ran.err;
+        EXPECT_EQ(ran.exitCode, std::optional<int>(128 + signal)) << ran.err;
+        EXPECT_EQ(ran.out, "") << "a report of a run cut short";
+        EXPECT_TRUE(entries().empty()) << "left in TMPDIR: " << ::testing::PrintToString(entries());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,6 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{.name = "windows_build_missing",
                   .args = {"--windows-build", "{w}/missing"},
                   .says = {"--windows-build {w}/missing: there is no such folder"}},
+        // The Windows build is there, but not what runs it.
+        InputCase{.name = "wine_missing",
+                  .args = {"--windows-build", "{w}/windows"},
+                  .says = {"wine is not on the PATH", "--native"},
+                  .path = "{w}/bin"},
         // The temporary folder itself.
         InputCase{.name = "tmpdir_missing",
                   .args = {"--native", "--frames", "5"},
