@@ -46,7 +46,7 @@ std::string afterBracket(const IniLine& line) {
 
 // A section's name, which may come from the file.
 std::string sectionShown(const std::string& name) {
-    return "[" + escaped(name) + "]";
+    return enclosed(name, "[", "]");
 }
 
 std::string withKeyName(const SettingSpec& spec, std::int32_t value) {

@@ -327,6 +327,18 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// Values and lines that read otherwise than they look: each told as what it
+// is, with advice that fits it.
+INSTANTIATE_TEST_SUITE_P(AsItIs, SettingsMistakeTest,
+                         ::testing::Values(SettingsMistake{
+                             "a_long_line_is_cut_where_it_shows",
+                             "[Settings]\nAmmoMin = " + std::string(60, '.') + "\n",
+                             "line 2, \"AmmoMin = " + std::string(50, '.') +
+                                 "\" (cut at 60 characters), holds no number"}),
+                         [](const ::testing::TestParamInfo<SettingsMistake>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST_F(CheckerTest, TheDefaultFileNeedsNoAttention) {
     settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
     const checker::Report report = checker::checkInstall(game);
@@ -787,7 +799,11 @@ TEST(CheckerText, FileTextIsQuotedOnOneLine) {
          "2J",
          "\"\\xC2\\x9B2J\""},                           // a C1 control in UTF-8 neither
         {"a\xEF\xBB\xBF[b", "\"a\\xEF\\xBB\\xBF[b\""},  // nor the byte-order mark nothing shows
-        {std::string(70, 'a'), "\"" + std::string(60, 'a') + "...\""},
+        // Cut at 60 characters, the cut marked where no text of the file
+        // can stand: after the closing quote.
+        {std::string(70, 'a'), "\"" + std::string(60, 'a') + "\" (cut at 60 characters)"},
+        {std::string(57, 'a') + "...", "\"" + std::string(57, 'a') + "...\""},
+        {std::string(58, 'a') + "...", "\"" + std::string(58, 'a') + "..\" (cut at 60 characters)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(quoted(c.bytes), c.shown);
