@@ -150,6 +150,50 @@ std::vector<IniLine> parseLines(const std::string& bytes, int number, Context& c
     return lines;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// What the text after a number is: `after` follows the digits of `value`.
+NumberText::After afterKind(const std::string& value, bool hex, const std::string& after) {
+    using After = NumberText::After;
+    if ((value[0] == '-' || value[0] == '+') && value.size() >= 3 && value[1] == '0' &&
+        (value[2] == 'x' || value[2] == 'X')) {
+        return After::SignBeforeHex;
+    }
+    const std::size_t first = after.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return After::Other;  // blanks alone are trimmed off by the library: never here
+    }
+    if (after[first] == ';' || after[first] == '#') {
+        return After::Comment;
+    }
+    // A hexadecimal number's digits take up e and the letters before it.
+    if (!hex && (after[0] == 'e' || after[0] == 'E')) {
+        const std::size_t digits = after.size() > 1 && (after[1] == '+' || after[1] == '-') ? 2 : 1;
+        if (after.size() > digits &&
+            std::all_of(after.begin() + static_cast<std::ptrdiff_t>(digits), after.end(),
+                        isDigit)) {
+            return After::Exponent;
+        }
+    }
+    // Each group a separator, the first one's, and three digits.
+    bool grouped =
+        !hex && after.size() % 4 == 0 && (after[0] == ',' || after[0] == '\'' || after[0] == '_');
+    for (std::size_t at = 0; grouped && at < after.size(); at += 4) {
+        grouped = after[at] == after[0] && isDigit(after[at + 1]) && isDigit(after[at + 2]) &&
+                  isDigit(after[at + 3]);
+    }
+    if (grouped) {
+        return After::Grouping;
+    }
+    const char c = after[first];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        return After::Letters;
+    }
+    return After::Other;
+}
+
 }  // namespace
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -205,12 +249,20 @@ NumberText describeNumber(const std::string& value) {
     number.clamped = errno == ERANGE || parsed > std::numeric_limits<std::int32_t>::max() ||
                      parsed < std::numeric_limits<std::int32_t>::min();
     if (end == start) {
-        number.problem = Problem::NoNumber;
+        const bool quoted =
+            value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
+        number.problem =
+            quoted && describeNumber(value.substr(1, value.size() - 2)).problem == Problem::None
+                ? Problem::Quoted
+                : Problem::NoNumber;
         number.clamped = false;
     } else if (*end != '\0') {
         number.problem = *end == '.' ? Problem::DecimalPoint : Problem::TextAfter;
         number.after = end;
         number.clamped = false;
+        if (number.problem == Problem::TextAfter) {
+            number.afterKind = afterKind(value, hex, number.after);
+        }
     }
     return number;
 }

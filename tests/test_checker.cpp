@@ -329,15 +329,79 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Values and lines that read otherwise than they look: each told as what it
 // is, with advice that fits it.
-INSTANTIATE_TEST_SUITE_P(AsItIs, SettingsMistakeTest,
-                         ::testing::Values(SettingsMistake{
-                             "a_long_line_is_cut_where_it_shows",
-                             "[Settings]\nAmmoMin = " + std::string(60, '.') + "\n",
-                             "line 2, \"AmmoMin = " + std::string(50, '.') +
-                                 "\" (cut at 60 characters), holds no number"}),
-                         [](const ::testing::TestParamInfo<SettingsMistake>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AsItIs, SettingsMistakeTest,
+    ::testing::Values(
+        SettingsMistake{"sign_before_0x", "[Settings]\nAmmoMin = -0x5\n",
+                        "FIX   AmmoMin = 10, the built-in value: line 2, \"AmmoMin = -0x5\", has a "
+                        "sign before 0x, which gives no number: a sign goes after the 0x, so "
+                        "write AmmoMin = 0x-5.",
+                        "comment"},
+        SettingsMistake{
+            "plus_before_0x", "[Keyboard]\nDropKey2 = +0x10\n",
+            "FIX   DropKey2 = 88 (X), the built-in value: line 2, \"DropKey2 = +0x10\", "
+            "has a sign before 0x, which gives no number: a sign goes after the 0x, "
+            "so write DropKey2 = 0x10."},
+        SettingsMistake{"sign_before_0x_and_more", "[Settings]\nAmmoMin = -0x5G\n",
+                        "\"AmmoMin = -0x5G\", has a sign before 0x, which gives no number: a sign "
+                        "goes after the 0x (0x-5), or write the number in decimal."},
+        SettingsMistake{"thousands_separator", "[Settings]\nAmmoMax = 1,000\n",
+                        "FIX   AmmoMax = 30, the built-in value: line 2, \"AmmoMax = 1,000\", has "
+                        "its digits grouped with \",\", which flintcache does not read: a number "
+                        "is digits alone, so write AmmoMax = 1000.",
+                        "comment"},
+        SettingsMistake{"thousands_separators", "[Settings]\nAmmoMax = 1'000'000\n",
+                        "grouped with \"'\", which flintcache does not read: a number is digits "
+                        "alone, so write AmmoMax = 1000000."},
+        SettingsMistake{"a_decimal_comma_is_no_grouping", "[Settings]\nAmmoMax = 1,5\n",
+                        "line 2, \"AmmoMax = 1,5\", has text after the number (\",5\"): nothing "
+                        "may follow the number on its line, so write the number alone.",
+                        "grouped"},
+        SettingsMistake{"exponent", "[Settings]\nAmmoMax = 1e3\n",
+                        "FIX   AmmoMax = 30, the built-in value: line 2, \"AmmoMax = 1e3\", has an "
+                        "exponent (\"e3\"), which flintcache does not read: write AmmoMax = 1000.",
+                        "comment"},
+        SettingsMistake{"exponent_beyond_32_bits", "[Settings]\nAmmoMax = 5E+12\n",
+                        "has an exponent (\"E+12\"), which flintcache does not read: write the "
+                        "whole number in digits."},
+        SettingsMistake{"letters", "[Settings]\nAmmoMin = 12abc\n",
+                        "FIX   AmmoMin = 10, the built-in value: line 2, \"AmmoMin = 12abc\", has "
+                        "letters after the number (\"abc\"): nothing may follow the number on its "
+                        "line, so write the number alone, or 0x12abc if it is hexadecimal.",
+                        "comment"},
+        SettingsMistake{"a_word_after_the_number", "[Settings]\nAmmoMax = 30 rounds\n",
+                        "has letters after the number (\"rounds\"): nothing may follow the number "
+                        "on its line, so write the number alone.",
+                        "hexadecimal"},
+        SettingsMistake{"letters_after_hexadecimal", "[Keyboard]\nDropKey1 = 0xA4h\n",
+                        "\"DropKey1 = 0xA4h\", has letters after the number (\"h\"): nothing may "
+                        "follow the number on its line, so write the number alone."},
+        SettingsMistake{"other_text_after_the_number", "[Settings]\nAmmoMax = 30%\n",
+                        "has text after the number (\"%\"): nothing may follow the number on its "
+                        "line, so write the number alone.",
+                        "comment"},
+        SettingsMistake{"hash_comment_after_the_number", "[Settings]\nAmmoMax = 30 # most\n",
+                        "has text after the number (\"# most\"): nothing may follow the number on "
+                        "its line, so put a comment on a line of its own, beginning with a "
+                        "semicolon."},
+        SettingsMistake{"number_in_quotes", "[Keyboard]\nDropKey1 = \"164\"\n",
+                        "FIX   DropKey1 = 164 (left Alt), the built-in value: line 2, \"DropKey1 = "
+                        "\\\"164\\\"\", has its number in quotes, which flintcache takes for text, "
+                        "not a number: write DropKey1 = 164, without the quotes."},
+        SettingsMistake{"number_in_single_quotes", "[Settings]\nAmmoMin = '0x1F'\n",
+                        "has its number in quotes, which flintcache takes for text, not a number: "
+                        "write AmmoMin = 0x1F, without the quotes."},
+        SettingsMistake{"a_key_name_in_quotes_is_told_by_name", "[Keyboard]\nDropKey1 = \"LAlt\"\n",
+                        "holds a key's name, not its number: left Alt is 164, so write DropKey1 = "
+                        "164.",
+                        "in quotes"},
+        SettingsMistake{"a_long_line_is_cut_where_it_shows",
+                        "[Settings]\nAmmoMin = " + std::string(60, '.') + "\n",
+                        "line 2, \"AmmoMin = " + std::string(50, '.') +
+                            "\" (cut at 60 characters), holds no number"}),
+    [](const ::testing::TestParamInfo<SettingsMistake>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST_F(CheckerTest, TheDefaultFileNeedsNoAttention) {
     settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
@@ -782,6 +846,52 @@ TEST(SettingsText, NumbersAreToldApart) {
         EXPECT_EQ(number.clamped, c.clamped) << c.value;
     }
     EXPECT_EQ(describeNumber(std::string(64, '1')).problem, Problem::TooLong);
+}
+
+TEST(SettingsText, TextAfterANumberIsToldForWhatItIs) {
+    using Problem = NumberText::Problem;
+    using After = NumberText::After;
+    const struct {
+        const char* value;
+        Problem problem;
+        After after;
+    } cases[] = {
+        {"12 ; twelve", Problem::TextAfter, After::Comment},
+        {"12;twelve", Problem::TextAfter, After::Comment},
+        {"12 # twelve", Problem::TextAfter, After::Comment},
+        {"-0x5", Problem::TextAfter, After::SignBeforeHex},
+        {"+0x10", Problem::TextAfter, After::SignBeforeHex},
+        {"-0X", Problem::TextAfter, After::SignBeforeHex},
+        {"1,000", Problem::TextAfter, After::Grouping},
+        {"-1,000,000", Problem::TextAfter, After::Grouping},
+        {"1'000", Problem::TextAfter, After::Grouping},
+        {"1_000", Problem::TextAfter, After::Grouping},
+        {"1,000'000", Problem::TextAfter, After::Other},  // two kinds of separator
+        {"1,00", Problem::TextAfter, After::Other},
+        {"1,0000", Problem::TextAfter, After::Other},
+        {"1e3", Problem::TextAfter, After::Exponent},
+        {"1E+3", Problem::TextAfter, After::Exponent},
+        {"1e-3", Problem::TextAfter, After::Exponent},
+        {"1e", Problem::TextAfter, After::Letters},
+        {"0x1e3", Problem::None, After::Other},  // e is a hexadecimal digit
+        {"12abc", Problem::TextAfter, After::Letters},
+        {"30 rounds", Problem::TextAfter, After::Letters},
+        {"0x4G", Problem::TextAfter, After::Letters},
+        {"30%", Problem::TextAfter, After::Other},
+        {"\"164\"", Problem::Quoted, After::Other},
+        {"'0x41'", Problem::Quoted, After::Other},
+        {"\"-5\"", Problem::Quoted, After::Other},
+        {"\"164", Problem::NoNumber, After::Other},
+        {"\"LAlt\"", Problem::NoNumber, After::Other},
+        {"\"12 ; x\"", Problem::NoNumber, After::Other},
+        {"\"164'", Problem::NoNumber, After::Other},
+        {"\"\"", Problem::NoNumber, After::Other},
+    };
+    for (const auto& c : cases) {
+        const NumberText number = describeNumber(c.value);
+        EXPECT_EQ(number.problem, c.problem) << c.value;
+        EXPECT_EQ(number.afterKind, c.after) << c.value;
+    }
 }
 
 TEST(CheckerText, FileTextIsQuotedOnOneLine) {
