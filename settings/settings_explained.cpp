@@ -194,6 +194,26 @@ NumberText::After afterKind(const std::string& value, bool hex, const std::strin
     return After::Other;
 }
 
+// UTF-16 without a byte-order mark: text in the Latin script has a NUL byte
+// in every second byte, the first character's included, so the library
+// reads one byte at most. Three in four of the first characters decide.
+bool utf16WithoutMark(const std::string& bytes) {
+    const std::size_t characters = std::min<std::size_t>(bytes.size() / 2, 64);
+    for (const std::size_t nul : {std::size_t{0}, std::size_t{1}}) {  // big or little end first
+        std::size_t alike = 0;
+        for (std::size_t i = 0; i < characters; ++i) {
+            if (bytes[2 * i + nul] == '\0' && bytes[2 * i + 1 - nul] != '\0') {
+                ++alike;
+            }
+        }
+        if (characters > 0 && bytes[nul] == '\0' && bytes[1 - nul] != '\0' &&
+            alike * 4 >= characters * 3) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -205,7 +225,8 @@ bool sameName(const std::string& a, const std::string& b) {
 
 SettingsText readSettingsText(const std::string& bytes) {
     SettingsText text;
-    text.utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+    text.utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ||
+                 utf16WithoutMark(bytes);
     // The library skips a UTF-8 signature before it reads the first line,
     // so the first line is classified without it.
     const std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;

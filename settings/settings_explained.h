@@ -44,7 +44,9 @@ struct SettingsText {
     std::vector<IniLine> lines;     // what flintcache reads: the text before the first NUL byte
     int nulLine = 0;                // the line holding the first NUL byte; 0 when there is none
     std::vector<IniLine> afterNul;  // what follows it, which flintcache never reads
-    bool utf16 = false;             // saved with a UTF-16 byte-order mark
+    // Saved as UTF-16: with its byte-order mark, or without one, as the
+    // NUL byte in every second byte of its first characters tells.
+    bool utf16 = false;
 };
 
 // Splits the file's bytes into lines where the library does (LF, CR, CR LF)

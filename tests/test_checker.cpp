@@ -25,6 +25,7 @@
 #include "checker/version_resource.h"
 #include "checker/zip_files.h"
 #include "settings/settings_explained.h"
+#include "testhost/settings_texts.h"
 #include "tests/pe_file.h"
 #include "tests/text_files.h"
 #include "text/quoted.h"
@@ -395,6 +396,21 @@ INSTANTIATE_TEST_SUITE_P(
                         "holds a key's name, not its number: left Alt is 164, so write DropKey1 = "
                         "164.",
                         "in quotes"},
+        SettingsMistake{"utf16_without_its_mark",
+                        testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n").substr(2),
+                        "FIX   it is saved as UTF-16", "NUL byte"},
+        SettingsMistake{
+            "utf16_without_its_mark_values",
+            testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n").substr(2),
+            "FIX   AmmoMin = 10, the built-in value: a file saved as UTF-16 gives it no "
+            "number (see above).",
+            "NUL byte"},
+        SettingsMistake{
+            "utf16_big_end_first_without_its_mark",
+            std::string(1, '\0') + testhost::notepadUnicode("[Settings]\r\n").substr(2, 23),
+            "FIX   it is saved as UTF-16", "NUL byte"},
+        SettingsMistake{"nul_bytes_alone_are_no_utf16", std::string(8, '\0'),
+                        "FIX   line 1 holds a NUL byte", "UTF-16"},
         SettingsMistake{"a_long_line_is_cut_where_it_shows",
                         "[Settings]\nAmmoMin = " + std::string(60, '.') + "\n",
                         "line 2, \"AmmoMin = " + std::string(50, '.') +
@@ -891,6 +907,32 @@ TEST(SettingsText, TextAfterANumberIsToldForWhatItIs) {
         const NumberText number = describeNumber(c.value);
         EXPECT_EQ(number.problem, c.problem) << c.value;
         EXPECT_EQ(number.afterKind, c.after) << c.value;
+    }
+}
+
+TEST(SettingsText, Utf16IsToldWithOrWithoutItsMark) {
+    const std::string little = testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n");
+    const std::string big = std::string(1, '\0') + little.substr(2, little.size() - 3);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool utf16;
+    } cases[] = {
+        {"little end first, with its mark", little, true},
+        {"little end first", little.substr(2), true},
+        {"big end first", big, true},
+        {"one character", std::string("A\0", 2), true},
+        {"a few letters outside the Latin script",
+         testhost::notepadUnicode("; ").substr(2) + "\x14\x04\x38\x04" +
+             testhost::notepadUnicode("\r\n[Settings]\r\nAmmoMin = 5\r\n").substr(2),
+         true},
+        {"NUL bytes alone", std::string(64, '\0'), false},
+        {"a NUL byte after text", std::string("[Settings]\nAmmoMin = 3\0\n", 24), false},
+        {"a NUL byte first", std::string("\0[Settings]\nAmmoMin = 3\n", 24), false},
+        {"ANSI", "[Settings]\nAmmoMin = 3\n", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readSettingsText(c.bytes).utf16, c.utf16) << c.name;
     }
 }
 
