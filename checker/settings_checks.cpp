@@ -331,6 +331,16 @@ void kindNote(const std::array<std::int32_t, kSettingSpecs.size()>& values, std:
     if (kind.outside == OutsideRange::UsedAsWritten && !inRange(kind, values[index])) {
         section.findings.push_back(
             {Level::Note, filledIn(kind.outsideText, kindBlanks(spec, values[index]))});
+    } else if (kind.namesKeys && assignedToNoKey(values[index])) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(values[index]));
+        section.findings.push_back(
+            {Level::Note, std::string(spec.name) + " = " + std::to_string(values[index]) + " (" +
+                              code +
+                              ") is a code that Windows assigns to no key: by our reading, no "
+                              "key sends it, so the hot-key cannot fire. Pick one from the list "
+                              "of key codes in the default file (" +
+                              std::string(kSettingsExampleFile) + " in the zip)."});
     }
 }
 

@@ -411,6 +411,20 @@ INSTANTIATE_TEST_SUITE_P(
             "FIX   it is saved as UTF-16", "NUL byte"},
         SettingsMistake{"nul_bytes_alone_are_no_utf16", std::string(8, '\0'),
                         "FIX   line 1 holds a NUL byte", "UTF-16"},
+        SettingsMistake{"key_code_of_no_key",
+                        "[Settings]\nAmmoMin = 10\nAmmoMax = 30\n[Keyboard]\nDropKey1 = "
+                        "164\nDropKey2 = 7\n",
+                        "note  DropKey2 = 7 (0x07) is a code that Windows assigns to no key: by "
+                        "our reading, no key sends it, so the hot-key cannot fire. Pick one from "
+                        "the list of key codes in the default file "
+                        "(flintcache-settings-example.ini in the zip)."},
+        SettingsMistake{"key_code_of_no_key_in_hexadecimal",
+                        "[Keyboard]\nDropKey1 = 0xE8\nDropKey2 = 88\n",
+                        "note  DropKey1 = 232 (0xE8) is a code that Windows assigns to no key"},
+        SettingsMistake{"a_key_the_checker_does_not_name", "[Keyboard]\nDropKey1 = 0xDF\n",
+                        "ok    DropKey1 = 223, from line 2 under [Keyboard]", "assigns to no key"},
+        SettingsMistake{"a_brazilian_key", "[Keyboard]\nDropKey1 = 0xC1\n",
+                        "ok    DropKey1 = 193, from line 2 under [Keyboard]", "assigns to no key"},
         SettingsMistake{"a_long_line_is_cut_where_it_shows",
                         "[Settings]\nAmmoMin = " + std::string(60, '.') + "\n",
                         "line 2, \"AmmoMin = " + std::string(50, '.') +
@@ -983,6 +997,28 @@ TEST(CheckerText, KeysByName) {
     EXPECT_EQ(checker::keyName(0x11), "Ctrl (either)");
     EXPECT_EQ(checker::keyName(0x12), "Alt (either)");
     EXPECT_EQ(checker::keyName(0xFF), "");
+}
+
+// Microsoft's list of virtual-key codes has these reserved, unassigned or
+// undefined; keys send the others.
+TEST(CheckerText, CodesOfNoKey) {
+    const std::vector<std::pair<std::int32_t, std::int32_t>> ofNoKey = {
+        {0x07, 0x07}, {0x0A, 0x0B}, {0x0E, 0x0F}, {0x3A, 0x40}, {0x5E, 0x5E}, {0x88, 0x8F},
+        {0x97, 0x9F}, {0xB8, 0xB9}, {0xC3, 0xDA}, {0xE0, 0xE0}, {0xE8, 0xE8}};
+    for (std::int32_t code = 1; code <= 254; ++code) {
+        const bool listed = std::any_of(ofNoKey.begin(), ofNoKey.end(), [code](const auto& range) {
+            return code >= range.first && code <= range.second;
+        });
+        EXPECT_EQ(checker::assignedToNoKey(code), listed) << code;
+        if (!checker::keyName(code).empty()) {
+            EXPECT_FALSE(checker::assignedToNoKey(code)) << "a key the checker names: " << code;
+        }
+    }
+    // Keys without a name in the checker: the key beside right Shift on UK
+    // layouts, the Brazilian ABNT keys, IME and launch keys.
+    for (const std::int32_t key : {0xDF, 0xC1, 0xC2, 0x15, 0x19, 0x1C, 0xB4, 0xB7}) {
+        EXPECT_FALSE(checker::assignedToNoKey(key)) << key;
+    }
 }
 
 // The spellings of a key that a player may write instead of its code.
