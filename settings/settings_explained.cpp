@@ -64,18 +64,11 @@ IniLine parseLine(const std::string& text, int number) {
         line.section = section.pItem;
         return line;
     }
-    const std::string content = trimmed(text);
-    if (content.empty()) {
-        line.kind = IniLine::Kind::Blank;
-    } else if (content[0] == ';' || content[0] == '#') {
-        line.kind = IniLine::Kind::Comment;
-    } else if (content[0] == '[') {
-        line.kind = IniLine::Kind::UnclosedSection;
-    } else if (content.find('=') == std::string::npos) {
-        line.kind = IniLine::Kind::NoEquals;
-    } else {
-        line.kind = IniLine::Kind::NoName;
-    }
+    // Not reached: blank lines and comments were classed above, by the same
+    // first character the library looks at, and of what is left it takes a
+    // section from every "[" with a "]" after it and a key from every name
+    // before an "=". Should it take nothing, the line is one it passes over.
+    line.kind = lead == '[' ? IniLine::Kind::UnclosedSection : IniLine::Kind::NoName;
     return line;
 }
 
