@@ -396,6 +396,30 @@ INSTANTIATE_TEST_SUITE_P(
                         "holds a key's name, not its number: left Alt is 164, so write DropKey1 = "
                         "164.",
                         "in quotes"},
+        SettingsMistake{"header_with_blanks_inside", "[ Settings ]\nAmmoMin = 7\n",
+                        "ok    AmmoMin = 7, from line 2 under [Settings]"},
+        SettingsMistake{"twice_in_two_blocks_of_one_section",
+                        "[ Settings ]\nAmmoMin = 1\n[Keyboard]\nDropKey1 = 65\n[Settings]\nAmmoMin "
+                        "= 4\n",
+                        "FIX   AmmoMin = 4, from line 6 under [Settings]: AmmoMin is set on lines "
+                        "2 and 6, and the last one counts. Keep one of them."},
+        SettingsMistake{"equal_bounds",
+                        "[Settings]\nAmmoMin = 20\nAmmoMax = 20\n[Keyboard]\nDropKey1 = "
+                        "164\nDropKey2 = 88\n",
+                        "ok    AmmoMin = 20, from line 2 under [Settings]", "is above AmmoMax"},
+        SettingsMistake{"signature_before_a_setting",
+                        "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF"
+                        "AmmoMax = 20\n",
+                        "note  AmmoMax = 30, the built-in value: there is no AmmoMax under "
+                        "[Settings]: add it there.",
+                        "from line 3"},
+        SettingsMistake{"signature_before_a_setting_is_told",
+                        "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF"
+                        "AmmoMax = 20\n",
+                        "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+                        "editors do not show), as where two files were pasted together: "
+                        "flintcache takes it for text of the line, so it passes over \"AmmoMax = "
+                        "20\". Delete the signature."},
         SettingsMistake{"utf16_without_its_mark",
                         testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n").substr(2),
                         "FIX   it is saved as UTF-16", "NUL byte"},
@@ -922,6 +946,21 @@ TEST(SettingsText, TextAfterANumberIsToldForWhatItIs) {
         EXPECT_EQ(number.problem, c.problem) << c.value;
         EXPECT_EQ(number.afterKind, c.after) << c.value;
     }
+}
+
+// The library reads a signature at the start of the file only; on any other
+// line it is text of the line, so a setting behind it is read under another
+// name.
+TEST(SettingsText, ASignatureInsideTheFileIsTextOfItsLine) {
+    const SettingsText text = readSettingsText(
+        "[Settings]\n\xEF\xBB\xBF"
+        "AmmoMin = 5\n");
+    ASSERT_EQ(text.lines.size(), 3U);
+    EXPECT_EQ(text.lines[1].kind, IniLine::Kind::Entry);
+    EXPECT_EQ(text.lines[1].key,
+              "\xEF\xBB\xBF"
+              "AmmoMin");
+    EXPECT_EQ(text.lines[1].value, "5");
 }
 
 TEST(SettingsText, Utf16IsToldWithOrWithoutItsMark) {
