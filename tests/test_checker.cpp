@@ -458,14 +458,29 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(CheckerTest, TheDefaultFileNeedsNoAttention) {
-    settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+    const std::string file = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
+    settings(file);
     const checker::Report report = checker::checkInstall(game);
     EXPECT_EQ(checker::exitCode(report), 0) << checker::printed(report);
     const std::vector<std::string> said = lines();
-    EXPECT_TRUE(saysLine(said, "ok    AmmoMin = 10, from line 2 under [Settings]"));
-    EXPECT_TRUE(saysLine(said, "ok    AmmoMax = 30, from line 3 under [Settings]"));
-    EXPECT_TRUE(saysLine(said, "ok    DropKey1 = 164 (left Alt), from line 7 under [Keyboard]"));
-    EXPECT_TRUE(saysLine(said, "ok    DropKey2 = 88 (X), from line 8 under [Keyboard]"));
+    // Each setting's line as the file has it, wherever a setting added
+    // before it moves it.
+    const auto from = [&file](const std::string& setting, const std::string& key,
+                              const char* section) {
+        const int line = testhost::lineNumberOf(file, setting);
+        EXPECT_GT(line, 0) << "the default file has no line \"" << setting << "\"";
+        return "ok    " + setting + key + ", from line " + std::to_string(line) + " under [" +
+               section + "]";
+    };
+    EXPECT_TRUE(saysLine(said, from("AmmoMin = 10", "", "Settings")));
+    EXPECT_TRUE(saysLine(said, from("AmmoMax = 30", "", "Settings")));
+    EXPECT_TRUE(saysLine(said, from("DropKey1 = 164", " (left Alt)", "Keyboard")));
+    EXPECT_TRUE(saysLine(said, from("DropKey2 = 88", " (X)", "Keyboard")));
+    for (const SettingSpec& spec : kSettingSpecs) {
+        EXPECT_TRUE(saysLine(
+            said, "ok    " + std::string(spec.name) + " = " + std::to_string(spec.builtIn)))
+            << "every setting of the default file is ok";
+    }
 }
 
 TEST_F(CheckerTest, NoSettingsFileYetIsFine) {
