@@ -92,6 +92,31 @@ constexpr auto kNamedKeys = std::to_array<NamedKey>({
     {0xE2, "key beside left Shift (102-key layouts)", "OEM_102", ""},
 });
 
+// The rows of Microsoft's list of virtual-key codes ("Virtual-Key Codes",
+// Win32 documentation) that name no constant: reserved, unassigned or
+// undefined. Left out, as a key sends them by our reading: 0xC1 and 0xC2,
+// reserved in that list, which are the Brazilian ABNT keys' (VK_ABNT_C1 and
+// VK_ABNT_C2 in Microsoft's Win32 metadata). Codes the list gives to a key
+// that keyName does not name (0xDF, a key on UK layouts; the IME, launch
+// and OEM keys) are not here either.
+struct CodeRange {
+    std::int32_t first;
+    std::int32_t last;
+};
+constexpr auto kCodesOfNoKey = std::to_array<CodeRange>({
+    {0x07, 0x07},
+    {0x0A, 0x0B},
+    {0x0E, 0x0F},
+    {0x3A, 0x40},
+    {0x5E, 0x5E},
+    {0x88, 0x8F},
+    {0x97, 0x9F},
+    {0xB8, 0xB9},
+    {0xC3, 0xDA},
+    {0xE0, 0xE0},
+    {0xE8, 0xE8},
+});
+
 // A name as compared: ASCII letters in lower case, without blanks and
 // underscores, so that "Page Up", "PAGE_UP" and "pageup" are one name.
 std::string folded(std::string_view name) {
@@ -152,6 +177,12 @@ std::string keyName(std::int32_t virtualKey) {
         std::find_if(kNamedKeys.begin(), kNamedKeys.end(),
                      [virtualKey](const NamedKey& key) { return key.code == virtualKey; });
     return found != kNamedKeys.end() ? found->name : "";
+}
+
+bool assignedToNoKey(std::int32_t virtualKey) {
+    return std::any_of(kCodesOfNoKey.begin(), kCodesOfNoKey.end(), [virtualKey](CodeRange range) {
+        return virtualKey >= range.first && virtualKey <= range.last;
+    });
 }
 
 std::optional<std::int32_t> keyCodeNamed(const std::string& text) {

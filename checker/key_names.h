@@ -17,4 +17,8 @@ std::string keyName(std::int32_t virtualKey);
 // form ("LAlt"). Nothing for any other text.
 std::optional<std::int32_t> keyCodeNamed(const std::string& typed);
 
+// A code from 1 to 254 that Windows assigns to no key: Microsoft's list of
+// virtual-key codes has it reserved, unassigned or undefined.
+bool assignedToNoKey(std::int32_t virtualKey);
+
 }  // namespace checker

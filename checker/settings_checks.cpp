@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,7 +49,7 @@ std::string afterBracket(const IniLine& line) {
 
 // A section's name, which may come from the file.
 std::string sectionShown(const std::string& name) {
-    return "[" + escaped(name) + "]";
+    return enclosed(name, "[", "]");
 }
 
 std::string withKeyName(const SettingSpec& spec, std::int32_t value) {
@@ -95,7 +98,77 @@ std::vector<std::string> lineNumbers(const std::vector<IniLine>& lines,
     return numbers;
 }
 
-std::string numberProblem(const NumberText& number) {
+// A value of hexadecimal digits alone, such as 12abc, may be a hexadecimal
+// number without its 0x.
+bool hexDigitsAlone(const std::string& value) {
+    return value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+// The number that a value with an exponent ("1e3") stands for, when it is a
+// whole number flintcache can hold.
+std::optional<std::int32_t> withoutExponent(const std::string& value) {
+    const std::size_t e = value.find_first_of("eE");
+    const long long mantissa = std::strtoll(value.substr(0, e).c_str(), nullptr, 10);
+    const long exponent = std::strtol(value.c_str() + e + 1, nullptr, 10);
+    if (exponent < 0 || exponent > 9) {
+        return std::nullopt;
+    }
+    long long number = mantissa;
+    for (long i = 0; i < exponent; ++i) {
+        number *= 10;
+    }
+    if (number > std::numeric_limits<std::int32_t>::max() ||
+        number < std::numeric_limits<std::int32_t>::min()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+// What follows the number, and what to write instead.
+std::string textAfter(const NumberText& number, const SettingSpec& spec, const std::string& value) {
+    using After = NumberText::After;
+    const std::string after = number.after.substr(number.after.find_first_not_of(" \t"));
+    const std::string write = std::string("write ") + spec.name + " = ";
+    switch (number.afterKind) {
+        case After::Comment:
+            break;
+        case After::SignBeforeHex: {
+            // The sign goes after the 0x, where the library takes it.
+            const std::string moved =
+                "0x" + (value[0] == '-' ? std::string("-") : "") + value.substr(3);
+            return "has a sign before 0x, which gives no number" +
+                   (describeNumber(moved).problem == Problem::None
+                        ? ": a sign goes after the 0x, so " + write + oneLine(moved)
+                        : std::string(": a sign goes after the 0x (0x-5), or write the number "
+                                      "in decimal"));
+        }
+        case After::Grouping: {
+            std::string digits = value;
+            digits.erase(std::remove(digits.begin(), digits.end(), number.after[0]), digits.end());
+            return "has its digits grouped with " + quoted(number.after.substr(0, 1)) +
+                   ", which flintcache does not read: a number is digits alone, so " + write +
+                   oneLine(digits);
+        }
+        case After::Exponent: {
+            const auto whole = withoutExponent(value);
+            return "has an exponent (" + quoted(after) + "), which flintcache does not read: " +
+                   (whole ? write + std::to_string(*whole) : "write the whole number in digits");
+        }
+        case After::Letters:
+            return "has letters after the number (" + quoted(after) +
+                   "): nothing may follow the number on its line, so write the number alone" +
+                   (hexDigitsAlone(value) ? ", or 0x" + value + " if it is hexadecimal" : "");
+        case After::Other:
+            return "has text after the number (" + quoted(after) +
+                   "): nothing may follow the number on its line, so write the number alone";
+    }
+    return "has text after the number (" + quoted(after) +
+           "): nothing may follow the number on its line, so put a comment on a line of its own, "
+           "beginning with a semicolon";
+}
+
+std::string numberProblem(const NumberText& number, const SettingSpec& spec,
+                          const std::string& value) {
     switch (number.problem) {
         case Problem::Empty:
             return "has no value after its =: write the number after it";
@@ -107,12 +180,14 @@ std::string numberProblem(const NumberText& number) {
         case Problem::DecimalPoint:
             return "has a decimal point: flintcache takes whole numbers only, so write one";
         case Problem::TextAfter:
-            return "has text after the number (" +
-                   quoted(number.after.substr(number.after.find_first_not_of(" \t"))) +
-                   "): nothing may follow the number on its line, so put a comment on a line "
-                   "of its own, beginning with a semicolon";
+            return textAfter(number, spec, value);
         case Problem::NoNumber:
             return "holds no number: write it in digits, in decimal or in hexadecimal after 0x";
+        case Problem::Quoted:
+            return "has its number in quotes, which flintcache takes for text, not a number: "
+                   "write " +
+                   std::string(spec.name) + " = " + oneLine(value.substr(1, value.size() - 2)) +
+                   ", without the quotes";
         case Problem::None:
             break;
     }
@@ -151,7 +226,8 @@ Why whyFallback(const SettingsInspection& inspection, const SettingExplained& se
         const std::string byName =
             setting.number.problem == Problem::NoNumber ? keyByName(spec, line.value) : "";
         std::string why =
-            lineShown(line) + ", " + (byName.empty() ? numberProblem(setting.number) : byName);
+            lineShown(line) + ", " +
+            (byName.empty() ? numberProblem(setting.number, spec, line.value) : byName);
         if (setting.entries.size() > 1) {
             std::vector<std::size_t> earlier = setting.entries;
             earlier.pop_back();
@@ -272,6 +348,16 @@ void kindNote(const std::array<std::int32_t, kSettingSpecs.size()>& values, std:
     if (kind.outside == OutsideRange::UsedAsWritten && !inRange(kind, values[index])) {
         section.findings.push_back(
             {Level::Note, filledIn(kind.outsideText, kindBlanks(spec, values[index]))});
+    } else if (kind.namesKeys && assignedToNoKey(values[index])) {
+        char code[8];
+        std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(values[index]));
+        section.findings.push_back(
+            {Level::Note, std::string(spec.name) + " = " + std::to_string(values[index]) + " (" +
+                              code +
+                              ") is a code that Windows assigns to no key: by our reading, no "
+                              "key sends it, so the hot-key cannot fire. Pick one from the list "
+                              "of key codes in the default file (" +
+                              std::string(kSettingsExampleFile) + " in the zip)."});
     }
 }
 

@@ -444,7 +444,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "add one, with AmmoMin under it.",
                    0, [](const GameFolder& game) { game.write(L"kvr.flintcache.ini", ""); }},
         GivenInput{"a_settings_file_of_100_mb", L"\"{game}kvr.flintcache.ini\"",
-                   "  ok    DropKey2 = 88 (X), from line 8 under [Keyboard]", 0,
+                   "  ok    DropKey2 = 88 (X), from line " +
+                       std::to_string(testhost::lineNumberOf(defaultSettings(), "DropKey2 = 88")) +
+                       " under [Keyboard]",
+                   0,
                    [](const GameFolder& game) {
                        game.write(L"kvr.flintcache.ini",
                                   testhost::paddedWithComments(defaultSettings(), 100 << 20));

@@ -64,18 +64,11 @@ IniLine parseLine(const std::string& text, int number) {
         line.section = section.pItem;
         return line;
     }
-    const std::string content = trimmed(text);
-    if (content.empty()) {
-        line.kind = IniLine::Kind::Blank;
-    } else if (content[0] == ';' || content[0] == '#') {
-        line.kind = IniLine::Kind::Comment;
-    } else if (content[0] == '[') {
-        line.kind = IniLine::Kind::UnclosedSection;
-    } else if (content.find('=') == std::string::npos) {
-        line.kind = IniLine::Kind::NoEquals;
-    } else {
-        line.kind = IniLine::Kind::NoName;
-    }
+    // Not reached: blank lines and comments were classed above, by the same
+    // first character the library looks at, and of what is left it takes a
+    // section from every "[" with a "]" after it and a key from every name
+    // before an "=". Should it take nothing, the line is one it passes over.
+    line.kind = lead == '[' ? IniLine::Kind::UnclosedSection : IniLine::Kind::NoName;
     return line;
 }
 
@@ -150,6 +143,70 @@ std::vector<IniLine> parseLines(const std::string& bytes, int number, Context& c
     return lines;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// What the text after a number is: `after` follows the digits of `value`.
+NumberText::After afterKind(const std::string& value, bool hex, const std::string& after) {
+    using After = NumberText::After;
+    if ((value[0] == '-' || value[0] == '+') && value.size() >= 3 && value[1] == '0' &&
+        (value[2] == 'x' || value[2] == 'X')) {
+        return After::SignBeforeHex;
+    }
+    const std::size_t first = after.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return After::Other;  // blanks alone are trimmed off by the library: never here
+    }
+    if (after[first] == ';' || after[first] == '#') {
+        return After::Comment;
+    }
+    // A hexadecimal number's digits take up e and the letters before it.
+    if (!hex && (after[0] == 'e' || after[0] == 'E')) {
+        const std::size_t digits = after.size() > 1 && (after[1] == '+' || after[1] == '-') ? 2 : 1;
+        if (after.size() > digits &&
+            std::all_of(after.begin() + static_cast<std::ptrdiff_t>(digits), after.end(),
+                        isDigit)) {
+            return After::Exponent;
+        }
+    }
+    // Each group a separator, the first one's, and three digits.
+    bool grouped =
+        !hex && after.size() % 4 == 0 && (after[0] == ',' || after[0] == '\'' || after[0] == '_');
+    for (std::size_t at = 0; grouped && at < after.size(); at += 4) {
+        grouped = after[at] == after[0] && isDigit(after[at + 1]) && isDigit(after[at + 2]) &&
+                  isDigit(after[at + 3]);
+    }
+    if (grouped) {
+        return After::Grouping;
+    }
+    const char c = after[first];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        return After::Letters;
+    }
+    return After::Other;
+}
+
+// UTF-16 without a byte-order mark: text in the Latin script has a NUL byte
+// in every second byte, the first character's included, so the library
+// reads one byte at most. Three in four of the first characters decide.
+bool utf16WithoutMark(const std::string& bytes) {
+    const std::size_t characters = std::min<std::size_t>(bytes.size() / 2, 64);
+    for (const std::size_t nul : {std::size_t{0}, std::size_t{1}}) {  // big or little end first
+        std::size_t alike = 0;
+        for (std::size_t i = 0; i < characters; ++i) {
+            if (bytes[2 * i + nul] == '\0' && bytes[2 * i + 1 - nul] != '\0') {
+                ++alike;
+            }
+        }
+        if (characters > 0 && bytes[nul] == '\0' && bytes[1 - nul] != '\0' &&
+            alike * 4 >= characters * 3) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool sameName(const std::string& a, const std::string& b) {
@@ -161,7 +218,8 @@ bool sameName(const std::string& a, const std::string& b) {
 
 SettingsText readSettingsText(const std::string& bytes) {
     SettingsText text;
-    text.utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0;
+    text.utf16 = bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0 ||
+                 utf16WithoutMark(bytes);
     // The library skips a UTF-8 signature before it reads the first line,
     // so the first line is classified without it.
     const std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
@@ -205,12 +263,20 @@ NumberText describeNumber(const std::string& value) {
     number.clamped = errno == ERANGE || parsed > std::numeric_limits<std::int32_t>::max() ||
                      parsed < std::numeric_limits<std::int32_t>::min();
     if (end == start) {
-        number.problem = Problem::NoNumber;
+        const bool quoted =
+            value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
+        number.problem =
+            quoted && describeNumber(value.substr(1, value.size() - 2)).problem == Problem::None
+                ? Problem::Quoted
+                : Problem::NoNumber;
         number.clamped = false;
     } else if (*end != '\0') {
         number.problem = *end == '.' ? Problem::DecimalPoint : Problem::TextAfter;
         number.after = end;
         number.clamped = false;
+        if (number.problem == Problem::TextAfter) {
+            number.afterKind = afterKind(value, hex, number.after);
+        }
     }
     return number;
 }

@@ -44,7 +44,9 @@ struct SettingsText {
     std::vector<IniLine> lines;     // what flintcache reads: the text before the first NUL byte
     int nulLine = 0;                // the line holding the first NUL byte; 0 when there is none
     std::vector<IniLine> afterNul;  // what follows it, which flintcache never reads
-    bool utf16 = false;             // saved with a UTF-16 byte-order mark
+    // Saved as UTF-16: with its byte-order mark, or without one, as the
+    // NUL byte in every second byte of its first characters tells.
+    bool utf16 = false;
 };
 
 // Splits the file's bytes into lines where the library does (LF, CR, CR LF)
@@ -64,8 +66,19 @@ struct NumberText {
         DecimalPoint,    // a "." after the digits
         TextAfter,       // anything else after the number
         NoNumber,        // no digits where the number should start
+        Quoted,          // a number in quotes, which the library takes for text
+    };
+    // TextAfter: what that text is, for advice that fits it.
+    enum class After {
+        Other,
+        Comment,        // a ";" or "#" first: a comment meant for a line of its own
+        Letters,        // a letter first ("12abc", "30 rounds")
+        Grouping,       // digits in groups of three after , ' or _ ("1,000")
+        Exponent,       // "1e3"
+        SignBeforeHex,  // "-0x5": the library reads "-0" and stops at the x
     };
     Problem problem = Problem::None;
+    After afterKind = After::Other;
     bool clamped = false;  // beyond the signed 32-bit range
     std::string after;     // TextAfter, DecimalPoint: what follows the number
 };

@@ -3,6 +3,7 @@
 // checker to the same expectations.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,6 +32,25 @@ inline std::string paddedWithComments(std::string text, std::size_t size) {
         text += line;
     }
     return text;
+}
+
+// The number of the first line of `text` that reads `wanted`, counted from 1
+// where a line ends at LF, CR or CR LF, as the checker counts; 0 when no
+// line does. Tests take the lines of the default file from it, so that a
+// setting added to the file moves them without breaking a test.
+inline int lineNumberOf(std::string_view text, std::string_view wanted) {
+    int number = 1;
+    for (std::size_t start = 0; start <= text.size(); ++number) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        if (text.substr(start, end - start) == wanted) {
+            return number;
+        }
+        if (end == text.size()) {
+            break;
+        }
+        start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return 0;
 }
 
 // What the second start's folder gives the settings.

@@ -25,6 +25,7 @@
 #include "checker/version_resource.h"
 #include "checker/zip_files.h"
 #include "settings/settings_explained.h"
+#include "testhost/settings_texts.h"
 #include "tests/pe_file.h"
 #include "tests/text_files.h"
 #include "text/quoted.h"
@@ -327,15 +328,159 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// Values and lines that read otherwise than they look: each told as what it
+// is, with advice that fits it.
+INSTANTIATE_TEST_SUITE_P(
+    AsItIs, SettingsMistakeTest,
+    ::testing::Values(
+        SettingsMistake{"sign_before_0x", "[Settings]\nAmmoMin = -0x5\n",
+                        "FIX   AmmoMin = 10, the built-in value: line 2, \"AmmoMin = -0x5\", has a "
+                        "sign before 0x, which gives no number: a sign goes after the 0x, so "
+                        "write AmmoMin = 0x-5.",
+                        "comment"},
+        SettingsMistake{
+            "plus_before_0x", "[Keyboard]\nDropKey2 = +0x10\n",
+            "FIX   DropKey2 = 88 (X), the built-in value: line 2, \"DropKey2 = +0x10\", "
+            "has a sign before 0x, which gives no number: a sign goes after the 0x, "
+            "so write DropKey2 = 0x10."},
+        SettingsMistake{"sign_before_0x_and_more", "[Settings]\nAmmoMin = -0x5G\n",
+                        "\"AmmoMin = -0x5G\", has a sign before 0x, which gives no number: a sign "
+                        "goes after the 0x (0x-5), or write the number in decimal."},
+        SettingsMistake{"thousands_separator", "[Settings]\nAmmoMax = 1,000\n",
+                        "FIX   AmmoMax = 30, the built-in value: line 2, \"AmmoMax = 1,000\", has "
+                        "its digits grouped with \",\", which flintcache does not read: a number "
+                        "is digits alone, so write AmmoMax = 1000.",
+                        "comment"},
+        SettingsMistake{"thousands_separators", "[Settings]\nAmmoMax = 1'000'000\n",
+                        "grouped with \"'\", which flintcache does not read: a number is digits "
+                        "alone, so write AmmoMax = 1000000."},
+        SettingsMistake{"a_decimal_comma_is_no_grouping", "[Settings]\nAmmoMax = 1,5\n",
+                        "line 2, \"AmmoMax = 1,5\", has text after the number (\",5\"): nothing "
+                        "may follow the number on its line, so write the number alone.",
+                        "grouped"},
+        SettingsMistake{"exponent", "[Settings]\nAmmoMax = 1e3\n",
+                        "FIX   AmmoMax = 30, the built-in value: line 2, \"AmmoMax = 1e3\", has an "
+                        "exponent (\"e3\"), which flintcache does not read: write AmmoMax = 1000.",
+                        "comment"},
+        SettingsMistake{"exponent_beyond_32_bits", "[Settings]\nAmmoMax = 5E+12\n",
+                        "has an exponent (\"E+12\"), which flintcache does not read: write the "
+                        "whole number in digits."},
+        SettingsMistake{"letters", "[Settings]\nAmmoMin = 12abc\n",
+                        "FIX   AmmoMin = 10, the built-in value: line 2, \"AmmoMin = 12abc\", has "
+                        "letters after the number (\"abc\"): nothing may follow the number on its "
+                        "line, so write the number alone, or 0x12abc if it is hexadecimal.",
+                        "comment"},
+        SettingsMistake{"a_word_after_the_number", "[Settings]\nAmmoMax = 30 rounds\n",
+                        "has letters after the number (\"rounds\"): nothing may follow the number "
+                        "on its line, so write the number alone.",
+                        "hexadecimal"},
+        SettingsMistake{"letters_after_hexadecimal", "[Keyboard]\nDropKey1 = 0xA4h\n",
+                        "\"DropKey1 = 0xA4h\", has letters after the number (\"h\"): nothing may "
+                        "follow the number on its line, so write the number alone."},
+        SettingsMistake{"other_text_after_the_number", "[Settings]\nAmmoMax = 30%\n",
+                        "has text after the number (\"%\"): nothing may follow the number on its "
+                        "line, so write the number alone.",
+                        "comment"},
+        SettingsMistake{"hash_comment_after_the_number", "[Settings]\nAmmoMax = 30 # most\n",
+                        "has text after the number (\"# most\"): nothing may follow the number on "
+                        "its line, so put a comment on a line of its own, beginning with a "
+                        "semicolon."},
+        SettingsMistake{"number_in_quotes", "[Keyboard]\nDropKey1 = \"164\"\n",
+                        "FIX   DropKey1 = 164 (left Alt), the built-in value: line 2, \"DropKey1 = "
+                        "\\\"164\\\"\", has its number in quotes, which flintcache takes for text, "
+                        "not a number: write DropKey1 = 164, without the quotes."},
+        SettingsMistake{"number_in_single_quotes", "[Settings]\nAmmoMin = '0x1F'\n",
+                        "has its number in quotes, which flintcache takes for text, not a number: "
+                        "write AmmoMin = 0x1F, without the quotes."},
+        SettingsMistake{"a_key_name_in_quotes_is_told_by_name", "[Keyboard]\nDropKey1 = \"LAlt\"\n",
+                        "holds a key's name, not its number: left Alt is 164, so write DropKey1 = "
+                        "164.",
+                        "in quotes"},
+        SettingsMistake{"header_with_blanks_inside", "[ Settings ]\nAmmoMin = 7\n",
+                        "ok    AmmoMin = 7, from line 2 under [Settings]"},
+        SettingsMistake{"twice_in_two_blocks_of_one_section",
+                        "[ Settings ]\nAmmoMin = 1\n[Keyboard]\nDropKey1 = 65\n[Settings]\nAmmoMin "
+                        "= 4\n",
+                        "FIX   AmmoMin = 4, from line 6 under [Settings]: AmmoMin is set on lines "
+                        "2 and 6, and the last one counts. Keep one of them."},
+        SettingsMistake{"equal_bounds",
+                        "[Settings]\nAmmoMin = 20\nAmmoMax = 20\n[Keyboard]\nDropKey1 = "
+                        "164\nDropKey2 = 88\n",
+                        "ok    AmmoMin = 20, from line 2 under [Settings]", "is above AmmoMax"},
+        SettingsMistake{"signature_before_a_setting",
+                        "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF"
+                        "AmmoMax = 20\n",
+                        "note  AmmoMax = 30, the built-in value: there is no AmmoMax under "
+                        "[Settings]: add it there.",
+                        "from line 3"},
+        SettingsMistake{"signature_before_a_setting_is_told",
+                        "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF"
+                        "AmmoMax = 20\n",
+                        "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+                        "editors do not show), as where two files were pasted together: "
+                        "flintcache takes it for text of the line, so it passes over \"AmmoMax = "
+                        "20\". Delete the signature."},
+        SettingsMistake{"utf16_without_its_mark",
+                        testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n").substr(2),
+                        "FIX   it is saved as UTF-16", "NUL byte"},
+        SettingsMistake{
+            "utf16_without_its_mark_values",
+            testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n").substr(2),
+            "FIX   AmmoMin = 10, the built-in value: a file saved as UTF-16 gives it no "
+            "number (see above).",
+            "NUL byte"},
+        SettingsMistake{
+            "utf16_big_end_first_without_its_mark",
+            std::string(1, '\0') + testhost::notepadUnicode("[Settings]\r\n").substr(2, 23),
+            "FIX   it is saved as UTF-16", "NUL byte"},
+        SettingsMistake{"nul_bytes_alone_are_no_utf16", std::string(8, '\0'),
+                        "FIX   line 1 holds a NUL byte", "UTF-16"},
+        SettingsMistake{"key_code_of_no_key",
+                        "[Settings]\nAmmoMin = 10\nAmmoMax = 30\n[Keyboard]\nDropKey1 = "
+                        "164\nDropKey2 = 7\n",
+                        "note  DropKey2 = 7 (0x07) is a code that Windows assigns to no key: by "
+                        "our reading, no key sends it, so the hot-key cannot fire. Pick one from "
+                        "the list of key codes in the default file "
+                        "(flintcache-settings-example.ini in the zip)."},
+        SettingsMistake{"key_code_of_no_key_in_hexadecimal",
+                        "[Keyboard]\nDropKey1 = 0xE8\nDropKey2 = 88\n",
+                        "note  DropKey1 = 232 (0xE8) is a code that Windows assigns to no key"},
+        SettingsMistake{"a_key_the_checker_does_not_name", "[Keyboard]\nDropKey1 = 0xDF\n",
+                        "ok    DropKey1 = 223, from line 2 under [Keyboard]", "assigns to no key"},
+        SettingsMistake{"a_brazilian_key", "[Keyboard]\nDropKey1 = 0xC1\n",
+                        "ok    DropKey1 = 193, from line 2 under [Keyboard]", "assigns to no key"},
+        SettingsMistake{"a_long_line_is_cut_where_it_shows",
+                        "[Settings]\nAmmoMin = " + std::string(60, '.') + "\n",
+                        "line 2, \"AmmoMin = " + std::string(50, '.') +
+                            "\" (cut at 60 characters), holds no number"}),
+    [](const ::testing::TestParamInfo<SettingsMistake>& param) {
+        return std::string(param.param.name);
+    });
+
 TEST_F(CheckerTest, TheDefaultFileNeedsNoAttention) {
-    settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+    const std::string file = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
+    settings(file);
     const checker::Report report = checker::checkInstall(game);
     EXPECT_EQ(checker::exitCode(report), 0) << checker::printed(report);
     const std::vector<std::string> said = lines();
-    EXPECT_TRUE(saysLine(said, "ok    AmmoMin = 10, from line 2 under [Settings]"));
-    EXPECT_TRUE(saysLine(said, "ok    AmmoMax = 30, from line 3 under [Settings]"));
-    EXPECT_TRUE(saysLine(said, "ok    DropKey1 = 164 (left Alt), from line 7 under [Keyboard]"));
-    EXPECT_TRUE(saysLine(said, "ok    DropKey2 = 88 (X), from line 8 under [Keyboard]"));
+    // Each setting's line as the file has it, wherever a setting added
+    // before it moves it.
+    const auto from = [&file](const std::string& setting, const std::string& key,
+                              const char* section) {
+        const int line = testhost::lineNumberOf(file, setting);
+        EXPECT_GT(line, 0) << "the default file has no line \"" << setting << "\"";
+        return "ok    " + setting + key + ", from line " + std::to_string(line) + " under [" +
+               section + "]";
+    };
+    EXPECT_TRUE(saysLine(said, from("AmmoMin = 10", "", "Settings")));
+    EXPECT_TRUE(saysLine(said, from("AmmoMax = 30", "", "Settings")));
+    EXPECT_TRUE(saysLine(said, from("DropKey1 = 164", " (left Alt)", "Keyboard")));
+    EXPECT_TRUE(saysLine(said, from("DropKey2 = 88", " (X)", "Keyboard")));
+    for (const SettingSpec& spec : kSettingSpecs) {
+        EXPECT_TRUE(saysLine(
+            said, "ok    " + std::string(spec.name) + " = " + std::to_string(spec.builtIn)))
+            << "every setting of the default file is ok";
+    }
 }
 
 TEST_F(CheckerTest, NoSettingsFileYetIsFine) {
@@ -997,6 +1142,93 @@ TEST(SettingsText, NumbersAreToldApart) {
     EXPECT_EQ(describeNumber(std::string(64, '1')).problem, Problem::TooLong);
 }
 
+TEST(SettingsText, TextAfterANumberIsToldForWhatItIs) {
+    using Problem = NumberText::Problem;
+    using After = NumberText::After;
+    const struct {
+        const char* value;
+        Problem problem;
+        After after;
+    } cases[] = {
+        {"12 ; twelve", Problem::TextAfter, After::Comment},
+        {"12;twelve", Problem::TextAfter, After::Comment},
+        {"12 # twelve", Problem::TextAfter, After::Comment},
+        {"-0x5", Problem::TextAfter, After::SignBeforeHex},
+        {"+0x10", Problem::TextAfter, After::SignBeforeHex},
+        {"-0X", Problem::TextAfter, After::SignBeforeHex},
+        {"1,000", Problem::TextAfter, After::Grouping},
+        {"-1,000,000", Problem::TextAfter, After::Grouping},
+        {"1'000", Problem::TextAfter, After::Grouping},
+        {"1_000", Problem::TextAfter, After::Grouping},
+        {"1,000'000", Problem::TextAfter, After::Other},  // two kinds of separator
+        {"1,00", Problem::TextAfter, After::Other},
+        {"1,0000", Problem::TextAfter, After::Other},
+        {"1e3", Problem::TextAfter, After::Exponent},
+        {"1E+3", Problem::TextAfter, After::Exponent},
+        {"1e-3", Problem::TextAfter, After::Exponent},
+        {"1e", Problem::TextAfter, After::Letters},
+        {"0x1e3", Problem::None, After::Other},  // e is a hexadecimal digit
+        {"12abc", Problem::TextAfter, After::Letters},
+        {"30 rounds", Problem::TextAfter, After::Letters},
+        {"0x4G", Problem::TextAfter, After::Letters},
+        {"30%", Problem::TextAfter, After::Other},
+        {"\"164\"", Problem::Quoted, After::Other},
+        {"'0x41'", Problem::Quoted, After::Other},
+        {"\"-5\"", Problem::Quoted, After::Other},
+        {"\"164", Problem::NoNumber, After::Other},
+        {"\"LAlt\"", Problem::NoNumber, After::Other},
+        {"\"12 ; x\"", Problem::NoNumber, After::Other},
+        {"\"164'", Problem::NoNumber, After::Other},
+        {"\"\"", Problem::NoNumber, After::Other},
+    };
+    for (const auto& c : cases) {
+        const NumberText number = describeNumber(c.value);
+        EXPECT_EQ(number.problem, c.problem) << c.value;
+        EXPECT_EQ(number.afterKind, c.after) << c.value;
+    }
+}
+
+// The library reads a signature at the start of the file only; on any other
+// line it is text of the line, so a setting behind it is read under another
+// name.
+TEST(SettingsText, ASignatureInsideTheFileIsTextOfItsLine) {
+    const SettingsText text = readSettingsText(
+        "[Settings]\n\xEF\xBB\xBF"
+        "AmmoMin = 5\n");
+    ASSERT_EQ(text.lines.size(), 3U);
+    EXPECT_EQ(text.lines[1].kind, IniLine::Kind::Entry);
+    EXPECT_EQ(text.lines[1].key,
+              "\xEF\xBB\xBF"
+              "AmmoMin");
+    EXPECT_EQ(text.lines[1].value, "5");
+}
+
+TEST(SettingsText, Utf16IsToldWithOrWithoutItsMark) {
+    const std::string little = testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n");
+    const std::string big = std::string(1, '\0') + little.substr(2, little.size() - 3);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool utf16;
+    } cases[] = {
+        {"little end first, with its mark", little, true},
+        {"little end first", little.substr(2), true},
+        {"big end first", big, true},
+        {"one character", std::string("A\0", 2), true},
+        {"a few letters outside the Latin script",
+         testhost::notepadUnicode("; ").substr(2) + "\x14\x04\x38\x04" +
+             testhost::notepadUnicode("\r\n[Settings]\r\nAmmoMin = 5\r\n").substr(2),
+         true},
+        {"NUL bytes alone", std::string(64, '\0'), false},
+        {"a NUL byte after text", std::string("[Settings]\nAmmoMin = 3\0\n", 24), false},
+        {"a NUL byte first", std::string("\0[Settings]\nAmmoMin = 3\n", 24), false},
+        {"ANSI", "[Settings]\nAmmoMin = 3\n", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(readSettingsText(c.bytes).utf16, c.utf16) << c.name;
+    }
+}
+
 TEST(CheckerText, FileTextIsQuotedOnOneLine) {
     const struct {
         std::string bytes;
@@ -1012,7 +1244,11 @@ TEST(CheckerText, FileTextIsQuotedOnOneLine) {
          "2J",
          "\"\\xC2\\x9B2J\""},                           // a C1 control in UTF-8 neither
         {"a\xEF\xBB\xBF[b", "\"a\\xEF\\xBB\\xBF[b\""},  // nor the byte-order mark nothing shows
-        {std::string(70, 'a'), "\"" + std::string(60, 'a') + "...\""},
+        // Cut at 60 characters, the cut marked where no text of the file
+        // can stand: after the closing quote.
+        {std::string(70, 'a'), "\"" + std::string(60, 'a') + "\" (cut at 60 characters)"},
+        {std::string(57, 'a') + "...", "\"" + std::string(57, 'a') + "...\""},
+        {std::string(58, 'a') + "...", "\"" + std::string(58, 'a') + "..\" (cut at 60 characters)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(quoted(c.bytes), c.shown);
@@ -1040,6 +1276,28 @@ TEST(CheckerText, KeysByName) {
     EXPECT_EQ(checker::keyName(0x11), "Ctrl (either)");
     EXPECT_EQ(checker::keyName(0x12), "Alt (either)");
     EXPECT_EQ(checker::keyName(0xFF), "");
+}
+
+// Microsoft's list of virtual-key codes has these reserved, unassigned or
+// undefined; keys send the others.
+TEST(CheckerText, CodesOfNoKey) {
+    const std::vector<std::pair<std::int32_t, std::int32_t>> ofNoKey = {
+        {0x07, 0x07}, {0x0A, 0x0B}, {0x0E, 0x0F}, {0x3A, 0x40}, {0x5E, 0x5E}, {0x88, 0x8F},
+        {0x97, 0x9F}, {0xB8, 0xB9}, {0xC3, 0xDA}, {0xE0, 0xE0}, {0xE8, 0xE8}};
+    for (std::int32_t code = 1; code <= 254; ++code) {
+        const bool listed = std::any_of(ofNoKey.begin(), ofNoKey.end(), [code](const auto& range) {
+            return code >= range.first && code <= range.second;
+        });
+        EXPECT_EQ(checker::assignedToNoKey(code), listed) << code;
+        if (!checker::keyName(code).empty()) {
+            EXPECT_FALSE(checker::assignedToNoKey(code)) << "a key the checker names: " << code;
+        }
+    }
+    // Keys without a name in the checker: the key beside right Shift on UK
+    // layouts, the Brazilian ABNT keys, IME and launch keys.
+    for (const std::int32_t key : {0xDF, 0xC1, 0xC2, 0x15, 0x19, 0x1C, 0xB4, 0xB7}) {
+        EXPECT_FALSE(checker::assignedToNoKey(key)) << key;
+    }
 }
 
 // The spellings of a key that a player may write instead of its code.

@@ -1,6 +1,8 @@
 #include "text/quoted.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -44,13 +46,13 @@ std::size_t utf8Length(const std::string& bytes, std::size_t at) {
     return length;
 }
 
-std::string escapedText(const std::string& bytes, std::size_t limit, bool quotes) {
+// The text with its escapes, and whether it was cut at `limit` characters.
+std::pair<std::string, bool> escapedText(const std::string& bytes, std::size_t limit, bool quotes) {
     std::string out;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < bytes.size(); ++characters) {
         if (characters == limit) {
-            out += "...";
-            break;
+            return {out, true};
         }
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\t' || c == '\n' || c == '\r') {
@@ -71,19 +73,21 @@ std::string escapedText(const std::string& bytes, std::size_t limit, bool quotes
         }
         ++i;
     }
-    return out;
+    return {out, false};
 }
 
 }  // namespace
 
-std::string escaped(const std::string& bytes, std::size_t limit) {
-    return escapedText(bytes, limit, true);
+std::string enclosed(const std::string& bytes, const char* open, const char* close,
+                     std::size_t limit) {
+    const auto [text, cut] = escapedText(bytes, limit, true);
+    return open + text + close + (cut ? " (cut at " + std::to_string(limit) + " characters)" : "");
 }
 
 std::string oneLine(const std::string& text) {
-    return escapedText(text, text.size(), false);
+    return escapedText(text, text.size(), false).first;
 }
 
 std::string quoted(const std::string& bytes, std::size_t limit) {
-    return "\"" + escaped(bytes, limit) + "\"";
+    return enclosed(bytes, "\"", "\"", limit);
 }
