@@ -176,9 +176,8 @@ TEST(Docs, TheTextsNameOnlyTheZipsFiles) {
 }
 
 // The player's readme shows the settings lines the default file begins with,
-// every line before its list of key codes, as cmake/PlayerReadme.cmake takes
-// them. Each setting has its line there, and each line, read by the
-// plug-in, gives the value it states.
+// every line but blank ones before its list of key codes. Each setting has its line there, and each
+// line, read by the plug-in, gives the value it states.
 TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
     std::string shown = region(readBytes(kSettingsPage), "the default settings lines");
     ASSERT_EQ(shown.rfind("```ini\n", 0), 0U) << shown;
@@ -188,13 +187,18 @@ TEST(Docs, PlayersReadmeShowsSettingsLinesThatReadAsTheyState) {
     const std::size_t list = defaultFile.find("\r\n;");
     ASSERT_NE(list, std::string::npos) << "the default file has no list of key codes";
     const std::string file = defaultFile.substr(0, list + 2);
-    std::string lf;
-    for (const char c : file) {
-        if (c != '\r') {
-            lf += c;
+    // The lines as a player writes them: without CR, and without blank lines.
+    std::string written;
+    std::istringstream fileLines(file);
+    for (std::string line; std::getline(fileLines, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty()) {
+            written += line + "\n";
         }
     }
-    EXPECT_EQ(shown, lf) << "docs/settings.md does not show how the default file begins";
+    EXPECT_EQ(shown, written) << "docs/settings.md does not show how the default file begins";
     std::istringstream lines(file);
     std::map<std::string, std::int32_t> stated;
     for (std::string line; std::getline(lines, line);) {

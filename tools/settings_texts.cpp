@@ -109,8 +109,17 @@ std::string defaultSettingsLines() {
         }
     }
     const std::size_t list = lines.find("\n;");
-    return "```ini\n" + lines.substr(0, list == std::string::npos ? lines.size() : list + 1) +
-           "```\n";
+    lines.resize(list == std::string::npos ? lines.size() : list + 1);
+    // Its blank lines left out: the lines a player writes, close together.
+    std::string shown;
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\n', at);
+        if (end > at) {
+            shown += lines.substr(at, end - at + 1);
+        }
+        at = end + 1;
+    }
+    return "```ini\n" + shown + "```\n";
 }
 
 std::string valuesInEachCase() {

@@ -15,8 +15,8 @@ std::string paragraph(const std::string& text);
 // The settings, one item each: key, section, built-in value and meaning.
 std::string settingsTable();
 
-// The settings lines the default file begins with, every line before its
-// list of key codes, as a block of code.
+// The settings lines the default file begins with, every line but blank
+// ones before its list of key codes, as a block of code.
 std::string defaultSettingsLines();
 
 // What each setting takes with no file, with a file that gives it no number
