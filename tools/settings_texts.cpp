@@ -141,7 +141,7 @@ std::string valuesInEachCase() {
         }
         return line + "\n";
     };
-    const auto held = [](const Column&) { return std::string("the values held"); };
+    const auto held = [](const Column&) { return std::string("the values in use"); };
     std::string table =
         row("Case", [](const Column& column) { return checker::listed(column.names); });
     table += "|---|";
@@ -150,11 +150,11 @@ std::string valuesInEachCase() {
     }
     table += "\n";
     table += row("No settings file", [](const Column&) {
-        return std::string("the values held, written into a new default file");
+        return std::string("the values in use, written into a new default file");
     });
     table += row("A settings file that gives the setting no number", [](const Column& column) {
         return std::string(column.fallback == Fallback::BuiltIn ? "the built-in values"
-                                                                : "the values held");
+                                                                : "the values in use");
     });
     table += row("A settings file flintcache cannot read", held);
 
