@@ -152,9 +152,8 @@ std::string valuesInEachCase() {
     table += row("No settings file", [](const Column&) {
         return std::string("the values in use, written into a new default file");
     });
-    table += row("A settings file that gives the setting a number", [](const Column&) {
-        return std::string("that number");
-    });
+    table += row("A settings file that gives the setting a number",
+                 [](const Column&) { return std::string("that number"); });
     table += row("A settings file that gives the setting no number", [](const Column& column) {
         return std::string(column.fallback == Fallback::BuiltIn ? "the built-in values"
                                                                 : "the values in use");
