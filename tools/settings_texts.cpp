@@ -161,9 +161,9 @@ std::string valuesInEachCase() {
     table += row("A settings file flintcache cannot read", held);
 
     std::string cases =
-        "A file gives a setting no number when it is saved as UTF-16 or is "
-        "empty, when flintcache passes over the setting's line, or when the "
-        "value is no number";
+        "A file gives a setting no number when it has no line for it in its "
+        "section, when it is saved as UTF-16 or is empty, when flintcache "
+        "passes over the setting's line, or when the value is no number";
     for (const SettingKindSpec& kind : kSettingKinds) {
         if (kindUsed(kind) && kind.outside == OutsideRange::TakesFallback) {
             cases += ", or " + std::string(kind.what) + " " + outsideShown(kind);
