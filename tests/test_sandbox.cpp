@@ -1547,7 +1547,7 @@ TEST(SandboxOptionsTest, HelpTellsTheOptionsAndDefaultsOfTheReadmesTable) {
     std::set<std::string> inUsage;
     std::istringstream lines(usage);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("  --", 0) == 0 && line != "  --help                this text") {
+        if (line.rfind("  --", 0) == 0 && line.rfind("  --help", 0) != 0) {
             inUsage.insert(line.substr(2, line.find(' ', 2) - 2));
         }
     }
