@@ -390,6 +390,26 @@ class FiguresTest : public HostTest {
     // The rounds a first supply sets for a ped holding `weapon`, of the
     // kind `collection`, when the game's draw answers `drawn`.
     std::int32_t firstSupply(std::uint32_t weapon, std::uint32_t collection, std::int32_t drawn) {
+        arm(weapon, collection);
+        game.set(GET_RANDOM_INT_IN_RANGE, w(drawn));
+        processPed(kPed, AmmoMin, AmmoMax, false);
+        const std::vector<Call> set = host.callsOf(SET_PED_AMMO_BY_TYPE);
+        return set.size() == 1 ? static_cast<std::int32_t>(set[0].words[2]) : 0;
+    }
+    // The supplies a ped that rode at its first supply gets after it, dry in
+    // the saddle frame after frame.
+    std::size_t riderResupplies() {
+        arm(kUnlisted, 0x1111);
+        game.set(GET_RANDOM_INT_IN_RANGE, 20);
+        game.set(GET_PED_AMMO_BY_TYPE, 0);
+        processPed(kPed, AmmoMin, AmmoMax, true);
+        host.clear();
+        for (int frame = 0; frame < 10; ++frame) {
+            processPed(kPed, AmmoMin, AmmoMax, true);
+        }
+        return host.countOf(SET_PED_AMMO_BY_TYPE);
+    }
+    void arm(std::uint32_t weapon, std::uint32_t collection) {
         PedLedger.clear();
         host.clear();
         game.setFor(GET_CURRENT_PED_WEAPON, w(kPed), 1);
@@ -399,10 +419,6 @@ class FiguresTest : public HostTest {
         game.setFor(GET_ENTITY_HEALTH, w(kPed), 1);
         game.setFor(GET_ENTITY_MAX_HEALTH, w(kPed), 1);
         game.set(GET_AMMO_TYPE_FOR_WEAPON, 0xAB12);
-        game.set(GET_RANDOM_INT_IN_RANGE, w(drawn));
-        processPed(kPed, AmmoMin, AmmoMax, false);
-        const std::vector<Call> set = host.callsOf(SET_PED_AMMO_BY_TYPE);
-        return set.size() == 1 ? static_cast<std::int32_t>(set[0].words[2]) : 0;
     }
     // The ms from one drop of the player's weapon to the next while both
     // keys stay held.
@@ -436,6 +452,7 @@ TEST_F(FiguresTest, TheFirstPagesStateWhatTheirOwnersGive) {
     const std::int32_t doubled = firstSupply(kUnlisted, kDoubledKind, drawn) / plain;
     const std::int32_t both = firstSupply(kListedWeapons[0].hash, kDoubledKind, drawn) / plain;
     const std::int64_t wait = dropWait();
+    const std::string resupplies = countWord(riderResupplies());
     const std::string count = std::to_string(WeaponList.size());
     const std::string low = std::to_string(settingSpec(SettingId::AmmoMin).builtIn);
     const std::string high = std::to_string(settingSpec(SettingId::AmmoMax).builtIn);
@@ -453,6 +470,7 @@ TEST_F(FiguresTest, TheFirstPagesStateWhatTheirOwnersGive) {
         {kInShortPage, "", "kind of ped gets " + times(doubled) + " as much", "the doubled kind"},
         {kInShortPage, "", "The " + count + " listed weapons", "the weapon list"},
         {kInShortPage, "", "get " + times(listed) + " as much", "a listed weapon's supply"},
+        {kInShortPage, "", "gets " + resupplies + " more supply", "a rider's resupplies"},
         {kInShortPage, "", checker::keyName(key1.builtIn) + " + " + checker::keyName(key2.builtIn),
          "the keys' names"},
         {kSettingsPage, "At a glance", "the " + countWord(kSettingSpecs.size()) + " settings",
@@ -469,6 +487,7 @@ TEST_F(FiguresTest, TheFirstPagesStateWhatTheirOwnersGive) {
          "a listed weapon's supply"},
         {kRulesPage, "", times(doubled) + " as much for peds of one kind", "the doubled kind"},
         {kRulesPage, "", times(both) + " for both", "a listed weapon on the doubled kind"},
+        {kRulesPage, "", "gets " + resupplies + " new supply for it", "a rider's resupplies"},
         {kRulesPage, "", "again every " + std::to_string(wait) + " ms", "the hot-key's wait"},
         {kRulesPage, "", "in the first " + std::to_string(wait) + " ms", "the hot-key's wait"},
     };
