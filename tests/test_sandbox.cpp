@@ -1325,6 +1325,10 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
                            joaat(ammo))
                      << gun;
              }
+             EXPECT_EQ(
+                 ask(world, natives::GET_AMMO_TYPE_FOR_WEAPON, {weapon("WEAPON_RIFLE_ELEPHANT")}),
+                 joaat("AMMO_RIFLE_ELEPHANT"))
+                 << "the type the list names after it, not the group's";
          }},
         {"No rounds for a weapon without an ammunition type",
          [&] {
