@@ -1420,6 +1420,75 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
              EXPECT_EQ(ask(world, natives::IS_PED_FATALLY_INJURED, {5}), 1U);
              EXPECT_EQ(ask(world, natives::IS_PED_FATALLY_INJURED, {6}), 0U);
          }},
+        {"Dead or dying",
+         [&] {
+             World world(
+                 parsed(R"({"peds": [{"handle": 5, "health": 10}, {"handle": 6, "health": 11},
+                                             {"handle": 7, "health": 0}]})"),
+                 1);
+             world.beginFrame(0);
+             EXPECT_EQ(ask(world, natives::IS_PED_DEAD_OR_DYING, {5, 1}), 1U) << "fatally injured";
+             EXPECT_EQ(ask(world, natives::IS_PED_DEAD_OR_DYING, {6, 1}), 0U);
+             EXPECT_EQ(ask(world, natives::IS_PED_DEAD_OR_DYING, {7, 1}), 1U) << "dead";
+         }},
+        {"The last bone hit stays",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5}], "events": [
+                 {"at": 1, "ped": 5, "shot": {"bone": "SKEL_R_Hand"}},
+                 {"at": 2, "ped": 5, "shot": {"damage": 5}},
+                 {"at": 30, "ped": 5, "shot": {"bone": "SKEL_R_Forearm"}}]})"),
+                         1);
+             std::vector<std::int32_t> bones;  // at frames 0, 1, 2, 29, 30 and 31; -1: no answer
+             for (std::int32_t frame = 0; frame < 32; ++frame) {
+                 world.beginFrame(frame);
+                 if (frame < 3 || frame > 28) {
+                     std::uint64_t slot = 0;
+                     Answer answer;
+                     world.answer(natives::GET_PED_LAST_DAMAGE_BONE,
+                                  {5, std::bit_cast<std::uintptr_t>(&slot)}, answer);
+                     bones.push_back(answer.result[0] != 0 ? static_cast<std::int32_t>(slot) : -1);
+                 }
+                 world.endFrame();
+             }
+             EXPECT_EQ(bones, (std::vector<std::int32_t>{-1, SKEL_R_Hand, SKEL_R_Hand, SKEL_R_Hand,
+                                                         SKEL_R_Forearm, SKEL_R_Forearm}));
+         }},
+        {"Damage by a ped or a vehicle is never forgotten",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5}], "events": [
+                 {"at": 1, "ped": 5, "shot": {"by": "vehicle"}},
+                 {"at": 2, "ped": 5, "shot": {"damage": 5}}]})"),
+                         1);
+             std::vector<std::pair<std::uint64_t, std::uint64_t>>
+                 damaged;  // by a ped, by a vehicle
+             for (std::int32_t frame = 0; frame < 600; ++frame) {
+                 world.beginFrame(frame);
+                 if (frame < 3 || frame == 599) {
+                     damaged.emplace_back(
+                         ask(world, natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, {5}),
+                         ask(world, natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, {5}));
+                 }
+                 world.endFrame();
+             }
+             EXPECT_EQ(damaged, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                                    {0, 0}, {0, 1}, {1, 1}, {1, 1}}))
+                 << "a shot of no damage counts, and neither is forgotten";
+         }},
+        {"A ped's speed",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "velocity": [3, 4]}], "events": [
+                 {"at": 1, "ped": 5, "moves": [6, 8]}, {"at": 2, "ped": 5, "dies": true}]})"),
+                         1);
+             const float expected[] = {0.0F, 5.0F, 10.0F, 0.0F};  // at frames 0 to 3
+             for (std::int32_t frame = 0; frame < 4; ++frame) {
+                 world.beginFrame(frame);
+                 EXPECT_NEAR(std::bit_cast<float>(static_cast<std::uint32_t>(
+                                 ask(world, natives::GET_ENTITY_SPEED, {5}))),
+                             expected[frame], 0.01F)
+                     << "frame " << frame;
+                 world.endFrame();
+             }
+         }},
         {"The order a swap prefers",
          [&] {
              for (const std::int32_t rounds : {0, 6}) {
