@@ -1509,6 +1509,52 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
                      << rounds << " rounds";
              }
          }},
+        {"A weapon the ped does not carry",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                                             "carries": ["WEAPON_MELEE_KNIFE"]}]})"),
+                         1);
+             world.beginFrame(0);
+             const std::vector<CarriedWeapon> carried = pedOf(world).carried;
+             ask(world, natives::SET_CURRENT_PED_WEAPON,
+                 {5, weapon("WEAPON_REPEATER_CARBINE"), 1, kPrimaryHand, 0, 0});
+             EXPECT_EQ(pedOf(world).inHand, joaat("WEAPON_REVOLVER_CATTLEMAN"));
+             EXPECT_EQ(pedOf(world).carried, carried) << "no weapon given";
+             ask(world, natives::SET_CURRENT_PED_WEAPON,
+                 {5, weapon("WEAPON_MELEE_KNIFE"), 1, kPrimaryHand, 0, 0});
+             EXPECT_EQ(pedOf(world).inHand, joaat("WEAPON_MELEE_KNIFE"))
+                 << "while one it carries comes into the hand";
+         }},
+        {"Infinite ammunition for every weapon",
+         [&] {
+             const std::uint64_t revolver = weapon("WEAPON_REVOLVER_CATTLEMAN");
+             const std::uint64_t repeater = weapon("WEAPON_REPEATER_CARBINE");
+             struct Case {
+                 const char* what;
+                 std::vector<std::pair<std::uint64_t, std::uint64_t>> switches;  // on, weapon
+                 std::uint64_t shotCosts;  // rounds, for the revolver in hand
+             };
+             const Case cases[] = {
+                 {"weapon 0 is every weapon", {{1, 0}}, 0},
+                 {"off for one, the every-weapon switch too", {{1, 0}, {0, repeater}}, 1},
+                 {"another weapon's own stays", {{1, revolver}, {0, repeater}}, 0},
+                 {"off with 0, every weapon's", {{1, revolver}, {0, 0}}, 1},
+             };
+             for (const Case& c : cases) {
+                 World world(
+                     parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                     "ammo": {"AMMO_REVOLVER": 20}, "fireEvery": 1}]})"),
+                     1);
+                 world.beginFrame(0);
+                 for (const auto& [on, gun] : c.switches) {
+                     ask(world, natives::SET_PED_INFINITE_AMMO, {5, on, gun});
+                 }
+                 world.endFrame();  // a shot
+                 EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, joaat("AMMO_REVOLVER")}),
+                           20 - c.shotCosts)
+                     << c.what;
+             }
+         }},
         {"Infinite ammunition in a swap",
          [&] {
              World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_MELEE_MACHETE",
@@ -1541,6 +1587,19 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
              EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, rifle}), 0U);
              ask(world, natives::SET_PED_AMMO_BY_TYPE, {5, rifle, w(-5)});
              EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, rifle}), 0U);
+         }},
+        {"Rounds taken and the clips",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                 "carries": ["WEAPON_REPEATER_CARBINE"],
+                 "ammo": {"AMMO_REVOLVER": 20, "AMMO_REPEATER": 20}}]})"),
+                         1);
+             world.beginFrame(0);
+             ask(world, natives::REMOVE_AMMO_FROM_PED_BY_TYPE, {5, joaat("AMMO_REVOLVER"), 17, 0});
+             EXPECT_EQ(pedOf(world).clip.at(joaat("WEAPON_REVOLVER_CATTLEMAN")), 3);
+             EXPECT_EQ(pedOf(world).clip.at(joaat("WEAPON_REPEATER_CARBINE")), 3)
+                 << "a clip of another type too";
+             EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, joaat("AMMO_REPEATER")}), 20U);
          }},
         {"The radius in the plane",
          [&] {
