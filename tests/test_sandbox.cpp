@@ -1307,6 +1307,9 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
                      {w(ped), std::bit_cast<std::uintptr_t>(&slot), 1, kPrimaryHand, 0}, answer);
         return answer.result[0] != 0 ? static_cast<Hash>(slot) : Hash{0};
     };
+    const auto real = [](float value) {
+        return std::uint64_t{std::bit_cast<std::uint32_t>(value)};
+    };
     const std::vector<std::pair<std::string, std::function<void()>>> guesses = {
         {"Guns' ammunition, by group",
          [&] {
@@ -1608,13 +1611,32 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
                          1);
              world.beginFrame(0);
              const std::uint64_t set = ask(world, natives::CREATE_ITEMSET, {1});
-             const auto real = [](float value) {
-                 return std::uint64_t{std::bit_cast<std::uint32_t>(value)};
-             };
              EXPECT_EQ(ask(world, natives::GET_ENTITIES_NEAR_POINT,
                            {real(0), real(0), real(0), real(200), set, 1}),
                        2U)
                  << "the player and the ped 500 m above, not the one 212 m away";
+         }},
+        {"Who is near a point",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "position": [100, 0, 0],
+                                              "weapon": "WEAPON_REVOLVER_CATTLEMAN"},
+                                             {"handle": 6}]})"),
+                         1);
+             world.beginFrame(0);
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, kPrimaryHand, 1, 1});
+             ASSERT_EQ(pedOf(world).dropped.size(), 1U);
+             const std::uint64_t set = ask(world, natives::CREATE_ITEMSET, {1});
+             const std::uint64_t count = ask(world, natives::GET_ENTITIES_NEAR_POINT,
+                                             {real(100), real(0), real(0), real(5), set, 1});
+             std::set<std::uint64_t> found;
+             for (std::uint64_t i = 0; i < count; ++i) {
+                 const std::uint64_t item =
+                     ask(world, natives::GET_INDEXED_ITEM_IN_ITEMSET, {i, set});
+                 found.insert(ask(world, natives::GET_ENTITY_FROM_ITEM, {item}));
+             }
+             EXPECT_EQ(found, (std::set<std::uint64_t>{1, 5, w(pedOf(world).dropped[0])}))
+                 << "the player 100 m away, ped 5 and its revolver on the ground; not ped 6, "
+                    "beside the player";
          }},
         {"Default attach points",
          [&] {
@@ -1627,6 +1649,61 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
              }
              EXPECT_EQ(points,
                        (std::vector<std::string>{"PISTOL_R", "LASSO", "LANTERN", "SATCHEL"}));
+         }},
+        {"Drops from other attach points",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                                             "carries": ["WEAPON_LASSO", "WEAPON_MELEE_KNIFE"]}]})"),
+                         1);
+             const std::uint64_t lasso = w(attachPointNamed("LASSO"));
+             const std::uint64_t knife = w(attachPointNamed("KNIFE"));
+             world.beginFrame(0);
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, lasso, 1, 1});
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, kPrimaryHand, 1, 1});
+             ask(world, natives::SET_ALLOW_ANY_WEAPON_DROP, {5, 1});
+             for (std::int32_t frame = 0; frame < 100; ++frame) {
+                 world.endFrame();
+                 world.beginFrame(frame + 1);
+             }
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, lasso, 1, 1});
+             ask(world, natives::SET_ALLOW_ANY_WEAPON_DROP, {5, 0});
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, knife, 1, 1});
+             std::vector<std::pair<std::int32_t, Hash>> drops;  // frame, weapon
+             for (const Change& change : world.chronicle()) {
+                 if (change.kind == Change::Kind::WeaponDropped) {
+                     drops.emplace_back(change.frame, change.weapon);
+                 }
+             }
+             EXPECT_EQ(drops,
+                       (std::vector<std::pair<std::int32_t, Hash>>{
+                           {0, joaat("WEAPON_REVOLVER_CATTLEMAN")}, {100, joaat("WEAPON_LASSO")}}))
+                 << "the hand at once, the lasso once allowed and 100 frames on, the knife not "
+                    "once switched off";
+         }},
+        {"`REMOVE_ALL_PED_WEAPONS` and weapon collections",
+         [&] {
+             World world(parsed(R"({"peds": [
+                 {"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN", "ammo": {"AMMO_REVOLVER": 9},
+                  "carries": ["WEAPON_LASSO", {"weapon": "WEAPON_KIT_BINOCULARS", "at": "BACK"}]},
+                 {"handle": 6, "weapon": "WEAPON_REVOLVER_CATTLEMAN", "carries": ["WEAPON_LASSO"]}],
+                 "weaponCollections": [{"name": "COLLECTION_RIDER",
+                     "weapons": ["WEAPON_REPEATER_CARBINE", "WEAPON_PISTOL_VOLCANIC"]}]})"),
+                         1);
+             world.beginFrame(0);
+             ask(world, natives::REMOVE_ALL_PED_WEAPONS, {5, 1, 1});
+             EXPECT_EQ(pedOf(world).inHand, 0U);
+             EXPECT_TRUE(pedOf(world).carried.empty()) << "the lasso and the binoculars at BACK";
+             EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, joaat("AMMO_REVOLVER")}), 9U)
+                 << "the rounds stay";
+             ask(world, natives::GIVE_WEAPON_COLLECTION_TO_PED, {6, joaat("COLLECTION_RIDER")});
+             const PedState& given = world.peds().at(1);
+             EXPECT_EQ(given.inHand, joaat("WEAPON_REPEATER_CARBINE"));
+             EXPECT_EQ(given.carried, (std::vector<CarriedWeapon>{{joaat("WEAPON_PISTOL_VOLCANIC"),
+                                                                   attachPointNamed("PISTOL_R")}}))
+                 << "its revolver and lasso taken for the collection's";
+             ask(world, natives::GIVE_WEAPON_COLLECTION_TO_PED, {6, joaat("COLLECTION_NONE")});
+             EXPECT_EQ(given.inHand, 0U) << "a collection the scene does not describe";
+             EXPECT_TRUE(given.carried.empty());
          }},
         {"The listed weapon whose name is not public",
          [&] {
