@@ -1307,6 +1307,9 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
                      {w(ped), std::bit_cast<std::uintptr_t>(&slot), 1, kPrimaryHand, 0}, answer);
         return answer.result[0] != 0 ? static_cast<Hash>(slot) : Hash{0};
     };
+    const auto real = [](float value) {
+        return std::uint64_t{std::bit_cast<std::uint32_t>(value)};
+    };
     const std::vector<std::pair<std::string, std::function<void()>>> guesses = {
         {"Guns' ammunition, by group",
          [&] {
@@ -1325,6 +1328,10 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
                            joaat(ammo))
                      << gun;
              }
+             EXPECT_EQ(
+                 ask(world, natives::GET_AMMO_TYPE_FOR_WEAPON, {weapon("WEAPON_RIFLE_ELEPHANT")}),
+                 joaat("AMMO_RIFLE_ELEPHANT"))
+                 << "the type the list names after it, not the group's";
          }},
         {"No rounds for a weapon without an ammunition type",
          [&] {
@@ -1416,6 +1423,75 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
              EXPECT_EQ(ask(world, natives::IS_PED_FATALLY_INJURED, {5}), 1U);
              EXPECT_EQ(ask(world, natives::IS_PED_FATALLY_INJURED, {6}), 0U);
          }},
+        {"Dead or dying",
+         [&] {
+             World world(
+                 parsed(R"({"peds": [{"handle": 5, "health": 10}, {"handle": 6, "health": 11},
+                                             {"handle": 7, "health": 0}]})"),
+                 1);
+             world.beginFrame(0);
+             EXPECT_EQ(ask(world, natives::IS_PED_DEAD_OR_DYING, {5, 1}), 1U) << "fatally injured";
+             EXPECT_EQ(ask(world, natives::IS_PED_DEAD_OR_DYING, {6, 1}), 0U);
+             EXPECT_EQ(ask(world, natives::IS_PED_DEAD_OR_DYING, {7, 1}), 1U) << "dead";
+         }},
+        {"The last bone hit stays",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5}], "events": [
+                 {"at": 1, "ped": 5, "shot": {"bone": "SKEL_R_Hand"}},
+                 {"at": 2, "ped": 5, "shot": {"damage": 5}},
+                 {"at": 30, "ped": 5, "shot": {"bone": "SKEL_R_Forearm"}}]})"),
+                         1);
+             std::vector<std::int32_t> bones;  // at frames 0, 1, 2, 29, 30 and 31; -1: no answer
+             for (std::int32_t frame = 0; frame < 32; ++frame) {
+                 world.beginFrame(frame);
+                 if (frame < 3 || frame > 28) {
+                     std::uint64_t slot = 0;
+                     Answer answer;
+                     world.answer(natives::GET_PED_LAST_DAMAGE_BONE,
+                                  {5, std::bit_cast<std::uintptr_t>(&slot)}, answer);
+                     bones.push_back(answer.result[0] != 0 ? static_cast<std::int32_t>(slot) : -1);
+                 }
+                 world.endFrame();
+             }
+             EXPECT_EQ(bones, (std::vector<std::int32_t>{-1, SKEL_R_Hand, SKEL_R_Hand, SKEL_R_Hand,
+                                                         SKEL_R_Forearm, SKEL_R_Forearm}));
+         }},
+        {"Damage by a ped or a vehicle is never forgotten",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5}], "events": [
+                 {"at": 1, "ped": 5, "shot": {"by": "vehicle"}},
+                 {"at": 2, "ped": 5, "shot": {"damage": 5}}]})"),
+                         1);
+             std::vector<std::pair<std::uint64_t, std::uint64_t>>
+                 damaged;  // by a ped, by a vehicle
+             for (std::int32_t frame = 0; frame < 600; ++frame) {
+                 world.beginFrame(frame);
+                 if (frame < 3 || frame == 599) {
+                     damaged.emplace_back(
+                         ask(world, natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_PED, {5}),
+                         ask(world, natives::HAS_ENTITY_BEEN_DAMAGED_BY_ANY_VEHICLE, {5}));
+                 }
+                 world.endFrame();
+             }
+             EXPECT_EQ(damaged, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                                    {0, 0}, {0, 1}, {1, 1}, {1, 1}}))
+                 << "a shot of no damage counts, and neither is forgotten";
+         }},
+        {"A ped's speed",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "velocity": [3, 4]}], "events": [
+                 {"at": 1, "ped": 5, "moves": [6, 8]}, {"at": 2, "ped": 5, "dies": true}]})"),
+                         1);
+             const float expected[] = {0.0F, 5.0F, 10.0F, 0.0F};  // at frames 0 to 3
+             for (std::int32_t frame = 0; frame < 4; ++frame) {
+                 world.beginFrame(frame);
+                 EXPECT_NEAR(std::bit_cast<float>(static_cast<std::uint32_t>(
+                                 ask(world, natives::GET_ENTITY_SPEED, {5}))),
+                             expected[frame], 0.01F)
+                     << "frame " << frame;
+                 world.endFrame();
+             }
+         }},
         {"The order a swap prefers",
          [&] {
              for (const std::int32_t rounds : {0, 6}) {
@@ -1434,6 +1510,52 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
                  EXPECT_EQ(pedOf(world).inHand, joaat(rounds > 0 ? "WEAPON_REVOLVER_CATTLEMAN"
                                                                  : "WEAPON_THROWN_TOMAHAWK"))
                      << rounds << " rounds";
+             }
+         }},
+        {"A weapon the ped does not carry",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                                             "carries": ["WEAPON_MELEE_KNIFE"]}]})"),
+                         1);
+             world.beginFrame(0);
+             const std::vector<CarriedWeapon> carried = pedOf(world).carried;
+             ask(world, natives::SET_CURRENT_PED_WEAPON,
+                 {5, weapon("WEAPON_REPEATER_CARBINE"), 1, kPrimaryHand, 0, 0});
+             EXPECT_EQ(pedOf(world).inHand, joaat("WEAPON_REVOLVER_CATTLEMAN"));
+             EXPECT_EQ(pedOf(world).carried, carried) << "no weapon given";
+             ask(world, natives::SET_CURRENT_PED_WEAPON,
+                 {5, weapon("WEAPON_MELEE_KNIFE"), 1, kPrimaryHand, 0, 0});
+             EXPECT_EQ(pedOf(world).inHand, joaat("WEAPON_MELEE_KNIFE"))
+                 << "while one it carries comes into the hand";
+         }},
+        {"Infinite ammunition for every weapon",
+         [&] {
+             const std::uint64_t revolver = weapon("WEAPON_REVOLVER_CATTLEMAN");
+             const std::uint64_t repeater = weapon("WEAPON_REPEATER_CARBINE");
+             struct Case {
+                 const char* what;
+                 std::vector<std::pair<std::uint64_t, std::uint64_t>> switches;  // on, weapon
+                 std::uint64_t shotCosts;  // rounds, for the revolver in hand
+             };
+             const Case cases[] = {
+                 {"weapon 0 is every weapon", {{1, 0}}, 0},
+                 {"off for one, the every-weapon switch too", {{1, 0}, {0, repeater}}, 1},
+                 {"another weapon's own stays", {{1, revolver}, {0, repeater}}, 0},
+                 {"off with 0, every weapon's", {{1, revolver}, {0, 0}}, 1},
+             };
+             for (const Case& c : cases) {
+                 World world(
+                     parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                     "ammo": {"AMMO_REVOLVER": 20}, "fireEvery": 1}]})"),
+                     1);
+                 world.beginFrame(0);
+                 for (const auto& [on, gun] : c.switches) {
+                     ask(world, natives::SET_PED_INFINITE_AMMO, {5, on, gun});
+                 }
+                 world.endFrame();  // a shot
+                 EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, joaat("AMMO_REVOLVER")}),
+                           20 - c.shotCosts)
+                     << c.what;
              }
          }},
         {"Infinite ammunition in a swap",
@@ -1469,6 +1591,19 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
              ask(world, natives::SET_PED_AMMO_BY_TYPE, {5, rifle, w(-5)});
              EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, rifle}), 0U);
          }},
+        {"Rounds taken and the clips",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                 "carries": ["WEAPON_REPEATER_CARBINE"],
+                 "ammo": {"AMMO_REVOLVER": 20, "AMMO_REPEATER": 20}}]})"),
+                         1);
+             world.beginFrame(0);
+             ask(world, natives::REMOVE_AMMO_FROM_PED_BY_TYPE, {5, joaat("AMMO_REVOLVER"), 17, 0});
+             EXPECT_EQ(pedOf(world).clip.at(joaat("WEAPON_REVOLVER_CATTLEMAN")), 3);
+             EXPECT_EQ(pedOf(world).clip.at(joaat("WEAPON_REPEATER_CARBINE")), 3)
+                 << "a clip of another type too";
+             EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, joaat("AMMO_REPEATER")}), 20U);
+         }},
         {"The radius in the plane",
          [&] {
              World world(parsed(R"({"peds": [{"handle": 5, "position": [0, 0, 500]},
@@ -1476,13 +1611,32 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
                          1);
              world.beginFrame(0);
              const std::uint64_t set = ask(world, natives::CREATE_ITEMSET, {1});
-             const auto real = [](float value) {
-                 return std::uint64_t{std::bit_cast<std::uint32_t>(value)};
-             };
              EXPECT_EQ(ask(world, natives::GET_ENTITIES_NEAR_POINT,
                            {real(0), real(0), real(0), real(200), set, 1}),
                        2U)
                  << "the player and the ped 500 m above, not the one 212 m away";
+         }},
+        {"Who is near a point",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "position": [100, 0, 0],
+                                              "weapon": "WEAPON_REVOLVER_CATTLEMAN"},
+                                             {"handle": 6}]})"),
+                         1);
+             world.beginFrame(0);
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, kPrimaryHand, 1, 1});
+             ASSERT_EQ(pedOf(world).dropped.size(), 1U);
+             const std::uint64_t set = ask(world, natives::CREATE_ITEMSET, {1});
+             const std::uint64_t count = ask(world, natives::GET_ENTITIES_NEAR_POINT,
+                                             {real(100), real(0), real(0), real(5), set, 1});
+             std::set<std::uint64_t> found;
+             for (std::uint64_t i = 0; i < count; ++i) {
+                 const std::uint64_t item =
+                     ask(world, natives::GET_INDEXED_ITEM_IN_ITEMSET, {i, set});
+                 found.insert(ask(world, natives::GET_ENTITY_FROM_ITEM, {item}));
+             }
+             EXPECT_EQ(found, (std::set<std::uint64_t>{1, 5, w(pedOf(world).dropped[0])}))
+                 << "the player 100 m away, ped 5 and its revolver on the ground; not ped 6, "
+                    "beside the player";
          }},
         {"Default attach points",
          [&] {
@@ -1495,6 +1649,61 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
              }
              EXPECT_EQ(points,
                        (std::vector<std::string>{"PISTOL_R", "LASSO", "LANTERN", "SATCHEL"}));
+         }},
+        {"Drops from other attach points",
+         [&] {
+             World world(parsed(R"({"peds": [{"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN",
+                                             "carries": ["WEAPON_LASSO", "WEAPON_MELEE_KNIFE"]}]})"),
+                         1);
+             const std::uint64_t lasso = w(attachPointNamed("LASSO"));
+             const std::uint64_t knife = w(attachPointNamed("KNIFE"));
+             world.beginFrame(0);
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, lasso, 1, 1});
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, kPrimaryHand, 1, 1});
+             ask(world, natives::SET_ALLOW_ANY_WEAPON_DROP, {5, 1});
+             for (std::int32_t frame = 0; frame < 100; ++frame) {
+                 world.endFrame();
+                 world.beginFrame(frame + 1);
+             }
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, lasso, 1, 1});
+             ask(world, natives::SET_ALLOW_ANY_WEAPON_DROP, {5, 0});
+             ask(world, natives::MAKE_PED_DROP_WEAPON, {5, 1, knife, 1, 1});
+             std::vector<std::pair<std::int32_t, Hash>> drops;  // frame, weapon
+             for (const Change& change : world.chronicle()) {
+                 if (change.kind == Change::Kind::WeaponDropped) {
+                     drops.emplace_back(change.frame, change.weapon);
+                 }
+             }
+             EXPECT_EQ(drops,
+                       (std::vector<std::pair<std::int32_t, Hash>>{
+                           {0, joaat("WEAPON_REVOLVER_CATTLEMAN")}, {100, joaat("WEAPON_LASSO")}}))
+                 << "the hand at once, the lasso once allowed and 100 frames on, the knife not "
+                    "once switched off";
+         }},
+        {"`REMOVE_ALL_PED_WEAPONS` and weapon collections",
+         [&] {
+             World world(parsed(R"({"peds": [
+                 {"handle": 5, "weapon": "WEAPON_REVOLVER_CATTLEMAN", "ammo": {"AMMO_REVOLVER": 9},
+                  "carries": ["WEAPON_LASSO", {"weapon": "WEAPON_KIT_BINOCULARS", "at": "BACK"}]},
+                 {"handle": 6, "weapon": "WEAPON_REVOLVER_CATTLEMAN", "carries": ["WEAPON_LASSO"]}],
+                 "weaponCollections": [{"name": "COLLECTION_RIDER",
+                     "weapons": ["WEAPON_REPEATER_CARBINE", "WEAPON_PISTOL_VOLCANIC"]}]})"),
+                         1);
+             world.beginFrame(0);
+             ask(world, natives::REMOVE_ALL_PED_WEAPONS, {5, 1, 1});
+             EXPECT_EQ(pedOf(world).inHand, 0U);
+             EXPECT_TRUE(pedOf(world).carried.empty()) << "the lasso and the binoculars at BACK";
+             EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, joaat("AMMO_REVOLVER")}), 9U)
+                 << "the rounds stay";
+             ask(world, natives::GIVE_WEAPON_COLLECTION_TO_PED, {6, joaat("COLLECTION_RIDER")});
+             const PedState& given = world.peds().at(1);
+             EXPECT_EQ(given.inHand, joaat("WEAPON_REPEATER_CARBINE"));
+             EXPECT_EQ(given.carried, (std::vector<CarriedWeapon>{{joaat("WEAPON_PISTOL_VOLCANIC"),
+                                                                   attachPointNamed("PISTOL_R")}}))
+                 << "its revolver and lasso taken for the collection's";
+             ask(world, natives::GIVE_WEAPON_COLLECTION_TO_PED, {6, joaat("COLLECTION_NONE")});
+             EXPECT_EQ(given.inHand, 0U) << "a collection the scene does not describe";
+             EXPECT_TRUE(given.carried.empty());
          }},
         {"The listed weapon whose name is not public",
          [&] {
