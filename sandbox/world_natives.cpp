@@ -507,8 +507,12 @@ void World::removeAmmoFromPedByType(const Call& call, Answer&) {
     rounds = static_cast<std::int32_t>(
         std::max<std::int64_t>(0, std::int64_t{rounds} - std::max(0, call.int32(2))));
     change.after = rounds;
+    // Only the clips of the weapons that fire the type lose rounds.
     for (auto& [weapon, clip] : p->clip) {
-        clip = std::min(clip, rounds);
+        const WeaponInfo* info = catalogue_.weapon(weapon);
+        if (info != nullptr && info->ammoType == change.ammoType) {
+            clip = std::min(clip, rounds);
+        }
     }
     note(change);
 }

@@ -1600,8 +1600,8 @@ TEST_F(WorldTest, EachGuessTheReadmeStatesHoldsInTheWorld) {
              world.beginFrame(0);
              ask(world, natives::REMOVE_AMMO_FROM_PED_BY_TYPE, {5, joaat("AMMO_REVOLVER"), 17, 0});
              EXPECT_EQ(pedOf(world).clip.at(joaat("WEAPON_REVOLVER_CATTLEMAN")), 3);
-             EXPECT_EQ(pedOf(world).clip.at(joaat("WEAPON_REPEATER_CARBINE")), 3)
-                 << "a clip of another type too";
+             EXPECT_EQ(pedOf(world).clip.at(joaat("WEAPON_REPEATER_CARBINE")), 7)
+                 << "the clip of a weapon of another type keeps its rounds";
              EXPECT_EQ(ask(world, natives::GET_PED_AMMO_BY_TYPE, {5, joaat("AMMO_REPEATER")}), 20U);
          }},
         {"The radius in the plane",
