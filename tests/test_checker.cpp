@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsMistake{
             "signature_inside_the_file",
             "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF[Keyboard]\nDropKey1 = 65\n",
-            "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+            "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which most "
             "editors do not show), as where two files were pasted together: "
             "flintcache takes it for text of the line, so it passes over \"[Keyboard]\". "
             "Delete the signature."},
@@ -363,8 +363,44 @@ INSTANTIATE_TEST_SUITE_P(
                         "exponent (\"e3\"), which flintcache does not read: write AmmoMax = 1000.",
                         "comment"},
         SettingsMistake{"exponent_beyond_32_bits", "[Settings]\nAmmoMax = 5E+12\n",
-                        "has an exponent (\"E+12\"), which flintcache does not read: write the "
-                        "whole number in digits."},
+                        "has an exponent (\"E+12\"), which flintcache does not read, and the "
+                        "number it stands for is beyond the range of a 32-bit number: write one "
+                        "from -2147483648 to 2147483647."},
+        SettingsMistake{"exponent_beyond_64_bits", "[Settings]\nAmmoMin = 36028797018963968e9\n",
+                        "has an exponent (\"e9\"), which flintcache does not read, and the number "
+                        "it stands for is beyond the range of a 32-bit number: write one from "
+                        "-2147483648 to 2147483647.",
+                        "write AmmoMin ="},
+        SettingsMistake{"exponent_below_one", "[Settings]\nAmmoMax = 1e-3\n",
+                        "has an exponent (\"e-3\"), which flintcache does not read, and the number "
+                        "it stands for is no whole number: flintcache takes whole numbers only, so "
+                        "write one."},
+        SettingsMistake{"negative_exponent_of_a_whole_number", "[Settings]\nAmmoMax = 2500e-2\n",
+                        "has an exponent (\"e-2\"), which flintcache does not read: write AmmoMax "
+                        "= 25."},
+        SettingsMistake{"exponent_of_a_negative_number", "[Settings]\nAmmoMin = -3E+2\n",
+                        "has an exponent (\"E+2\"), which flintcache does not read: write AmmoMin "
+                        "= -300."},
+        SettingsMistake{"huge_exponent_of_zero", "[Settings]\nAmmoMin = 0e99999999999999999999\n",
+                        "which flintcache does not read: write AmmoMin = 0."},
+        SettingsMistake{"huge_negative_exponent", "[Settings]\nAmmoMin = 5e-99999999999999999999\n",
+                        "the number it stands for is no whole number"},
+        SettingsMistake{
+            "grouping_beyond_32_bits", "[Settings]\nAmmoMax = 9,999,999,999\n",
+            "has its digits grouped with \",\", which flintcache does not read, and the "
+            "number they make is beyond the range of a 32-bit number: write one from "
+            "-2147483648 to 2147483647.",
+            "write AmmoMax ="},
+        SettingsMistake{"number_in_quotes_beyond_32_bits", "[Settings]\nAmmoMax = \"3000000000\"\n",
+                        "has its number in quotes, which flintcache takes for text, not a number, "
+                        "and without them the number is beyond the range of a 32-bit number: "
+                        "write one from -2147483648 to 2147483647.",
+                        "write AmmoMax ="},
+        SettingsMistake{"sign_before_0x_beyond_32_bits", "[Settings]\nAmmoMin = -0x100000000\n",
+                        "has a sign before 0x, which gives no number, and with the sign after the "
+                        "0x the number is beyond the range of a 32-bit number: write one from "
+                        "-2147483648 to 2147483647.",
+                        "write AmmoMin ="},
         SettingsMistake{"letters", "[Settings]\nAmmoMin = 12abc\n",
                         "FIX   AmmoMin = 10, the built-in value: line 2, \"AmmoMin = 12abc\", has "
                         "letters after the number (\"abc\"): nothing may follow the number on its "
@@ -417,9 +453,43 @@ INSTANTIATE_TEST_SUITE_P(
                         "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF"
                         "AmmoMax = 20\n",
                         "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
-                        "editors do not show), as where two files were pasted together: "
+                        "most editors do not show), as where two files were pasted together: "
                         "flintcache takes it for text of the line, so it passes over \"AmmoMax = "
                         "20\". Delete the signature."},
+        SettingsMistake{"signature_before_a_comment",
+                        "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF; pasted\nAmmoMax = 20\n",
+                        "note  line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+                        "most editors do not show), as where two files were pasted together: "
+                        "flintcache takes it for text of the line, but a comment follows it, so "
+                        "that changes nothing. Delete it if you want to."},
+        SettingsMistake{"signature_on_a_line_of_its_own",
+                        "[Settings]\nAmmoMin = 5\n \xEF\xBB\xBF \r\nAmmoMax = 20\n",
+                        "note  line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+                        "most editors do not show), as where two files were pasted together: "
+                        "flintcache takes it for text of the line, but nothing else is on the "
+                        "line, so that changes nothing. Delete it if you want to."},
+        SettingsMistake{"signature_after_a_number", "[Settings]\nAmmoMin = 5\xEF\xBB\xBF\n",
+                        "FIX   line 2 holds a UTF-8 signature (the bytes EF BB BF, which most "
+                        "editors do not show), as where two files were pasted together: "
+                        "flintcache takes it for text of the line, so the line does not say to "
+                        "flintcache what it seems to (\"AmmoMin = 5\"). Delete the signature.",
+                        "passes over"},
+        SettingsMistake{
+            "a_bracket_alone_takes_the_next_setting_for_its_name",
+            "[Settings]\nAmmoMin = 5\n[\nAmmoMax = 20\n",
+            "FIX   AmmoMax = 30, the built-in value: line 4, \"AmmoMax = 20\", is taken "
+            "for the name of the section that the [ alone on line 3 begins: delete "
+            "that [.",
+            "there is no AmmoMax"},
+        SettingsMistake{
+            "a_bracket_alone_is_deleted_or_named", "[Settings]\nAmmoMin = 5\n[\n\nAmmoMax = 20\n",
+            "FIX   line 3, \"[\", with its name on line 5: a [ without ], so flintcache "
+            "passes over it and every line below it up to the next section header. "
+            "Delete the [, or write the section's name after it and end it with ].",
+            "End it with ]."},
+        SettingsMistake{"twice_to_the_same_number", "[Settings]\nAmmoMax = 20\nAmmoMax = 0x14\n",
+                        "note  AmmoMax = 20, from line 3 under [Settings]: AmmoMax is set on lines "
+                        "2 and 3, each to the same number. Keep one of them."},
         SettingsMistake{"utf16_without_its_mark",
                         testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n").substr(2),
                         "FIX   it is saved as UTF-16", "NUL byte"},
@@ -434,21 +504,34 @@ INSTANTIATE_TEST_SUITE_P(
             std::string(1, '\0') + testhost::notepadUnicode("[Settings]\r\n").substr(2, 23),
             "FIX   it is saved as UTF-16", "NUL byte"},
         SettingsMistake{"nul_bytes_alone_are_no_utf16", std::string(8, '\0'),
-                        "FIX   line 1 holds a NUL byte", "UTF-16"},
+                        "note  line 1 holds a NUL byte", "UTF-16"},
+        SettingsMistake{"nul_bytes_at_the_end", "[Settings]\nAmmoMin = 3\n" + std::string(3, '\0'),
+                        "note  line 3 holds a NUL byte, where flintcache stops reading, but only "
+                        "blanks, comments and NUL bytes follow it, so it misses nothing. Remove it "
+                        "if you want to (an editor may show it as a blank or a box)."},
+        SettingsMistake{
+            "nul_byte_before_comments",
+            "[Settings]\nAmmoMin = 3" + std::string(1, '\0') + " ; three\r\n\r\n# end\n",
+            "note  line 2 holds a NUL byte"},
+        SettingsMistake{"nul_byte_before_a_line_passed_over",
+                        "[Settings]\nAmmoMin = 3" + std::string(1, '\0') + "\nVolume = 3\n",
+                        "FIX   line 2 holds a NUL byte, and flintcache reads nothing after it."},
         SettingsMistake{"key_code_of_no_key",
                         "[Settings]\nAmmoMin = 10\nAmmoMax = 30\n[Keyboard]\nDropKey1 = "
                         "164\nDropKey2 = 7\n",
-                        "note  DropKey2 = 7 (0x07) is a code that Windows assigns to no key: by "
-                        "our reading, no key sends it, so the hot-key cannot fire. Pick one from "
+                        "note  DropKey2 = 7 (0x07) is a code that Microsoft's list of virtual-key "
+                        "codes gives to no key: by our reading, no key sends it, so the hot-key "
+                        "cannot fire. Pick one from "
                         "the list of key codes in the default file "
                         "(flintcache-settings-example.ini in the zip)."},
         SettingsMistake{"key_code_of_no_key_in_hexadecimal",
                         "[Keyboard]\nDropKey1 = 0xE8\nDropKey2 = 88\n",
-                        "note  DropKey1 = 232 (0xE8) is a code that Windows assigns to no key"},
+                        "note  DropKey1 = 232 (0xE8) is a code that Microsoft's list of "
+                        "virtual-key codes gives to no key"},
         SettingsMistake{"a_key_the_checker_does_not_name", "[Keyboard]\nDropKey1 = 0xDF\n",
-                        "ok    DropKey1 = 223, from line 2 under [Keyboard]", "assigns to no key"},
+                        "ok    DropKey1 = 223, from line 2 under [Keyboard]", "gives to no key"},
         SettingsMistake{"a_brazilian_key", "[Keyboard]\nDropKey1 = 0xC1\n",
-                        "ok    DropKey1 = 193, from line 2 under [Keyboard]", "assigns to no key"},
+                        "ok    DropKey1 = 193, from line 2 under [Keyboard]", "gives to no key"},
         SettingsMistake{"a_long_line_is_cut_where_it_shows",
                         "[Settings]\nAmmoMin = " + std::string(60, '.') + "\n",
                         "line 2, \"AmmoMin = " + std::string(50, '.') +

@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckerInput{"a_file_of_100_mb",
                      {"{w}/game/huge/kvr.flintcache.ini"},
                      1,
-                     "  FIX   line 3 holds a NUL byte, and flintcache reads nothing after it."},
+                     "  note  line 3 holds a NUL byte, where flintcache stops reading, but only "
+                     "blanks, comments and NUL bytes follow it, so it misses nothing."},
         CheckerInput{"a_folder_outside_the_code_page",
                      {"{w}/" + kNonAscii},
                      1,
