@@ -35,9 +35,13 @@ constexpr std::array<Loader, 5> kLoaders = {{
 // Folders some ASI loaders look in besides the game folder.
 constexpr std::array<const char*, 2> kLoaderFolders = {"scripts", "plugins"};
 
-// The bytes the plug-in writes as its default file, as the zip has them.
-bool holdsTheDefaultFile(const fs::path& file) {
+// The bytes the plug-in writes as its default file, as the zip has them;
+// nothing when the file cannot be read.
+std::optional<bool> holdsTheDefaultFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
     const std::string defaultText = defaultFileText();
     std::string bytes(defaultText.size() + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -168,29 +172,18 @@ void listZipFiles(const fs::path& game, Section& section) {
         if (file.name == kPluginFile || !isFile(path)) {
             continue;
         }
-        if (file.name == kSettingsExampleFile && !holdsTheDefaultFile(path)) {
-            // Beside the file flintcache takes its settings from, what was
-            // changed here keeps nothing from running as set.
-            if (const auto inForce = settingsInForce(game)) {
-                const Comparison compared = comparedWithTheFileInForce(path, *inForce);
-                section.findings.push_back(
-                    {Level::Note,
-                     std::string(file.name) +
-                         " is not as the zip has it, and flintcache never reads it: "
-                         "it takes its settings from " +
-                         kSettingsFileName + ", which is here too. " + compared.text +
-                         (compared.differs ? std::string(": move what you want of it into ") +
-                                                 kSettingsFileName + "."
-                                           : std::string("."))});
-                continue;
-            }
+        const std::optional<bool> asInTheZip =
+            file.name == kSettingsExampleFile ? holdsTheDefaultFile(path) : true;
+        if (!asInTheZip) {
             section.findings.push_back(
-                {Level::Fix, std::string(file.name) +
-                                 " is not as the zip has it, but flintcache never reads it: it "
-                                 "reads only " +
-                                 kSettingsFileName + ". Copy " + std::string(file.name) + " as " +
-                                 kSettingsFileName + ", or move your changes into " +
-                                 kSettingsFileName + "."});
+                {Level::Note, "the checker cannot read " + std::string(file.name) +
+                                  " (another program keeps it open, or this user may not read "
+                                  "it), so it cannot tell whether it is as the zip has it; "
+                                  "flintcache never reads it."});
+            continue;
+        }
+        if (!*asInTheZip) {
+            section.findings.push_back(editedExample(game, path));
             continue;
         }
         section.findings.push_back(

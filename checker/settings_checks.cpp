@@ -739,8 +739,35 @@ bool allTemporaryNamesTaken(const std::vector<std::string>& leftovers) {
     return static_cast<int>(numbers.size()) == kTemporaryNames;
 }
 
-// Files whose names are near the settings file's, and leftovers of a first
-// start cut short, unless the line about a missing file tells of them.
+void describeText(const SettingsInspection& inspection, const char* fine, Section& section);
+
+// Whether a file, read as flintcache reads its settings file, gives every
+// setting the value in `used` with no line marked FIX: then nothing set in
+// it is lost, though flintcache does not read it.
+bool givesTheValuesInUse(const fs::path& file,
+                         const std::array<std::int32_t, kSettingSpecs.size()>& used) {
+    const SettingsInspection copy = inspectSettings(file);
+    if (copy.state != State::Read) {
+        return false;
+    }
+    Report asRead;
+    Section& fileSection = asRead.section("file");
+    describeText(copy, "", fileSection);
+    tellSettings(copy, true, fileSection, asRead, "values");
+    return asRead.count(Level::Fix) == 0 && valuesUsed(copy, true) == used;
+}
+
+// The rest of a line about a copy that flintcache does not read, while the
+// path of the settings file is too long: nothing there is read.
+std::string onceThePathFits(const std::string& what) {
+    return std::string(
+               ". flintcache touches no file here, as the settings file's path would be "
+               "too long (see ") +
+           what;
+}
+
+// Files whose names are near the settings file's, and leftovers of a start
+// cut short, unless the line about a missing file tells of them.
 void checkFileName(const fs::path& folder, const fs::path& toldApart, bool leftoversTold,
                    const SettingsInspection& inspection, bool pathFits, Section& section) {
     for (const fs::path& entry : entriesOf(folder)) {
@@ -755,7 +782,8 @@ void checkFileName(const fs::path& folder, const fs::path& toldApart, bool lefto
             })) {
             continue;
         }
-        if (isLeftoverName(lowerName) || !isNearMissName(lowerName)) {
+        // A folder is no settings file, whatever its name.
+        if (isLeftoverName(lowerName) || !isNearMissName(lowerName) || !isFile(entry)) {
             continue;
         }
         // Beside the file flintcache takes its settings from, a copy keeps
@@ -771,11 +799,27 @@ void checkFileName(const fs::path& folder, const fs::path& toldApart, bool lefto
                                        : std::string(": delete it if you do not need it."))});
             continue;
         }
-        const std::string rename = std::string("rename it to ") + kSettingsFileName +
-                                   " (Explorer hides endings such as .txt unless View, File name "
-                                   "extensions is on).";
+        const std::string renameIt = std::string("rename it to ") + kSettingsFileName +
+                                     " (by our reading, Explorer hides endings such as .txt "
+                                     "unless File name extensions is ticked under View, or View, "
+                                     "Show)";
+        const std::string rename = renameIt + ".";
+        const std::string notRead =
+            name + " is not read: flintcache reads only a file named exactly " + kSettingsFileName;
+        // What flintcache uses without it is what it sets: nothing is lost.
+        if (givesTheValuesInUse(entry, valuesUsed(inspection, pathFits))) {
+            section.findings.push_back(
+                {Level::Note, notRead +
+                                  ", but read instead it would give every setting the value "
+                                  "flintcache uses, so nothing set in it is lost" +
+                                  (inspection.state == State::Missing && pathFits
+                                       ? ". If you mean to change settings in it, " + renameIt +
+                                             "; else delete it."
+                                       : std::string(": delete it if you do not need it."))});
+            continue;
+        }
         std::string what;
-        switch (inspection.state) {
+        switch (pathFits ? inspection.state : State::Missing) {
             case State::Read:
                 what = ", which is here too. Move what you set in " + name +
                        " into it, and delete " + name + ".";
@@ -793,21 +837,36 @@ void checkFileName(const fs::path& folder, const fs::path& toldApart, bool lefto
                     rename;
                 break;
             case State::Missing:
-                what = ". R" + rename.substr(1);
+                what = pathFits ? ". R" + rename.substr(1)
+                                : onceThePathFits(
+                                      "above): once the game is in a folder with a "
+                                      "shorter path, ") +
+                                      (inspection.state == State::Missing
+                                           ? rename
+                                           : "move what you set in " + name + " into " +
+                                                 kSettingsFileName + ", and delete " + name + ".");
                 break;
         }
-        section.findings.push_back(
-            {Level::Fix, name + " is not read: flintcache reads only a file named exactly " +
-                             kSettingsFileName + what});
+        section.findings.push_back({Level::Fix, notRead + what});
     }
     const std::vector<std::string> leftovers = leftoversIn(folder);
     if (!leftovers.empty() && !leftoversTold) {
+        const bool one = leftovers.size() == 1;
         section.findings.push_back(
-            {Level::Note, listed(leftovers) + (leftovers.size() == 1 ? " is" : " are") +
-                              " left over from a first start that was cut short while it wrote "
-                              "the default file: delete " +
-                              (leftovers.size() == 1 ? "it." : "them.")});
+            {Level::Note, listed(leftovers) +
+                              (one ? " is left over, by our guess, from a start of flintcache cut "
+                                     "short while it wrote the default file: delete it."
+                                   : " are left over, by our guess, from starts of flintcache cut "
+                                     "short while they wrote the default file: delete them.")});
     }
+}
+
+// Whether what follows the first NUL byte holds a line that flintcache would
+// read, or tell as one it passes over: anything but blanks and comments.
+bool missesLines(const SettingsText& text) {
+    return std::any_of(text.afterNul.begin(), text.afterNul.end(), [](const IniLine& line) {
+        return line.kind != IniLine::Kind::Blank && line.kind != IniLine::Kind::Comment;
+    });
 }
 
 // A file that opens: whether its bytes are text flintcache reads to the end.
@@ -822,6 +881,13 @@ void describeText(const SettingsInspection& inspection, const char* fine, Sectio
             {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
                              " holds a NUL byte, and flintcache reads nothing after it. Remove it "
                              "(an editor may show it as a blank or a box)."});
+    } else if (inspection.text.nulLine > 0) {
+        section.findings.push_back(
+            {Level::Note, "line " + std::to_string(inspection.text.nulLine) +
+                              " holds a NUL byte, where flintcache stops reading, but only "
+                              "blanks, comments and NUL bytes follow it, so it misses nothing. "
+                              "Remove it if you want to (an editor may show it as a blank or a "
+                              "box)."});
     } else if (inspection.bytes.empty()) {
         section.findings.push_back(
             {Level::Ok,
@@ -857,22 +923,14 @@ bool describeFile(const SettingsInspection& inspection, const fs::path& folder,
                     {Level::Fix, "not there, and all " + std::to_string(kTemporaryNames) +
                                      " names that flintcache first writes it under, " +
                                      kTemporaryFileName + " to " + last +
-                                     ", are taken by files left over from first starts that were "
-                                     "cut short, so it writes none and uses the built-in values "
-                                     "below. Delete those files."});
+                                     ", are taken, by our guess by what starts of flintcache cut "
+                                     "short left behind, so it writes none and uses the built-in "
+                                     "values below. Delete them."});
                 return true;
-// Whether what follows the first NUL byte holds a line that flintcache would
-// read, or tell as one it passes over: anything but blanks and comments.
-bool missesLines(const SettingsText& text) {
-    return std::any_of(text.afterNul.begin(), text.afterNul.end(), [](const IniLine& line) {
-        return line.kind != IniLine::Kind::Blank && line.kind != IniLine::Kind::Comment;
-    });
-}
-
             } else {
                 section.findings.push_back(
                     {Level::Ok,
-                     "not there yet: flintcache writes the default file at its first "
+                     "not there yet: flintcache writes the default file at its next "
                      "start, and uses the built-in values below"});
             }
             break;
@@ -881,13 +939,6 @@ bool missesLines(const SettingsText& text) {
                 {Level::Fix, std::string(kSettingsFileName) +
                                  " here is a folder, not a file: flintcache uses the built-in "
                                  "values. Remove or rename the folder."});
-    } else if (inspection.text.nulLine > 0) {
-        section.findings.push_back(
-            {Level::Note, "line " + std::to_string(inspection.text.nulLine) +
-                              " holds a NUL byte, where flintcache stops reading, but only "
-                              "blanks, comments and NUL bytes follow it, so it misses nothing. "
-                              "Remove it if you want to (an editor may show it as a blank or a "
-                              "box)."});
             break;
         case State::Unreadable:
             section.findings.push_back(
@@ -966,12 +1017,56 @@ void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& 
     secondLook(valuesUsed(inspection, pathFits), values);
 }
 
-std::optional<SettingsInspection> settingsInForce(const fs::path& folder) {
-    SettingsInspection inspection = inspectSettings(folder / kSettingsFileName);
-    if (!takesSettingsFrom(inspection, settingsPathFits(pathUnits(folder / "")))) {
-        return std::nullopt;
+Finding editedExample(const fs::path& game, const fs::path& example) {
+    const std::string name = shown(example.filename());
+    const bool fits = settingsPathFits(pathUnits(game / ""));
+    const SettingsInspection inspection = inspectSettings(game / kSettingsFileName);
+    const std::string changed = name + " is not as the zip has it, ";
+    // Beside the file flintcache takes its settings from, what was changed
+    // here keeps nothing from running as set.
+    if (takesSettingsFrom(inspection, fits)) {
+        const Comparison compared = comparedWithTheFileInForce(example, inspection);
+        return {Level::Note,
+                changed + "and flintcache never reads it: it takes its settings from " +
+                    kSettingsFileName + ", which is here too. " + compared.text +
+                    (compared.differs
+                         ? std::string(": move what you want of it into ") + kSettingsFileName + "."
+                         : std::string("."))};
     }
-    return inspection;
+    if (givesTheValuesInUse(example, valuesUsed(inspection, fits))) {
+        return {Level::Note, changed +
+                                 "but flintcache never reads it; read instead, it would give every "
+                                 "setting the value flintcache uses, so what you changed in it "
+                                 "changes nothing."};
+    }
+    const std::string copyIt = "copy " + name + " as " + kSettingsFileName;
+    std::string what;
+    switch (fits ? inspection.state : State::Missing) {
+        case State::Missing:
+            what = fits ? ". C" + copyIt.substr(1)
+                        : onceThePathFits(
+                              "below): once the game is in a folder with a shorter "
+                              "path, ") +
+                              copyIt;
+            what += std::string(", or move your changes into ") + kSettingsFileName + ".";
+            break;
+        case State::Read:  // saved as UTF-16: the player's own file, not to be overwritten
+            what = ", which is here too (see below): move your changes into it.";
+            break;
+        case State::Unreadable:
+            what =
+                ", which is here too but cannot be read (see below): once it can, move your "
+                "changes into it.";
+            break;
+        case State::Folder:
+            what =
+                ", and a folder of that name is in its place (see below): remove the folder, "
+                "then " +
+                copyIt + ".";
+            break;
+    }
+    return {Level::Fix,
+            changed + "but flintcache never reads it: it reads only " + kSettingsFileName + what};
 }
 
 Comparison comparedWithTheFileInForce(const fs::path& copy, const SettingsInspection& inForce) {

@@ -694,24 +694,58 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          {{"kvr.flintcache.ini.txt", ""}},
          {},
          "FIX   kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
-         "kvr.flintcache.ini. Rename it"},
+         "kvr.flintcache.ini. Rename it to kvr.flintcache.ini (by our reading, Explorer hides "
+         "endings such as .txt unless File name extensions is ticked under View, or View, "
+         "Show)."},
         {"settings as .txt",
          {{"kvr.flintcache.txt", ""}},
          {},
-         "FIX   kvr.flintcache.txt is not read"},
+         "note  kvr.flintcache.txt is not read"},
         {"settings .ini.ini",
          {{"kvr.flintcache.ini.ini", ""}},
          {},
-         "FIX   kvr.flintcache.ini.ini is not read"},
+         "note  kvr.flintcache.ini.ini is not read"},
+        {"a folder with a near name",
+         {{"kvr.flintcache.old/kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n"}},
+         {},
+         "ok    not there yet",
+         "kvr.flintcache.old"},
+        {"a backup that gives the values in use",
+         {{"kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 10\n"}},
+         {},
+         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost."},
+        {"a backup that gives the values in use in a line flintcache passes over",
+         {{"kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 10 ; ten\n"}},
+         {},
+         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini. Rename it"},
         {"leftovers",
          {{"kvr.flintcache.~00", ""}, {"kvr.flintcache.~03", ""}},
          {},
-         "note  kvr.flintcache.~00 and kvr.flintcache.~03 are left over from a first start"},
+         "note  kvr.flintcache.~00 and kvr.flintcache.~03 are left over, by our guess, from starts "
+         "of flintcache cut short while they wrote the default file: delete them."},
+        {"a leftover",
+         {{"kvr.flintcache.~05", ""}},
+         {},
+         "note  kvr.flintcache.~05 is left over, by our guess, from a start of flintcache cut "
+         "short while it wrote the default file: delete it."},
         {"all temporary names taken",
          allTemporaryNames,
          {},
+         "note  kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost. If you mean to change settings in it, rename it to "
+         "kvr.flintcache.ini (by our reading, Explorer hides endings such as .txt unless File "
+         "name extensions is ticked under View, or View, Show); else delete it."},
+        {"settings with .txt, set",
+         {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"}},
+         {},
          "FIX   not there, and all 10 names that flintcache first writes it under, "
-         "kvr.flintcache.~00 to kvr.flintcache.~09, are taken",
+         "kvr.flintcache.~00 to kvr.flintcache.~09, are taken, by our guess by what starts of "
+         "flintcache cut short left behind, so it writes none and uses the built-in values below. "
+         "Delete them.",
          "not there yet"},
         {"all temporary names taken, the file there",
          allTemporaryNamesAndTheFile,
@@ -722,7 +756,7 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"a file name with a line break",
          {{"kvr.flintcache.\nini", ""}},
          {},
-         "FIX   kvr.flintcache.\\nini is not read"},
+         "note  kvr.flintcache.\\nini is not read"},
         {"another program whose version resource holds an escape sequence",
          {{"flintcache.asi", programNamed("other\x1B[31m.asi")}},
          {},
@@ -758,7 +792,7 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"a misnamed file dragged on, the settings file not there yet",
          {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"}},
          {},
-         "ok    not there yet: flintcache writes the default file at its first start",
+         "ok    not there yet: flintcache writes the default file at its next start",
          "",
          "kvr.flintcache.ini.txt"},
         {"a settings file dragged on from a folder below",
@@ -787,11 +821,15 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"near names with a tilde",
          {{"kvr.flintcache.~10", ""}, {"kvr.flintcache.~bak", ""}},
          {},
-         "FIX   kvr.flintcache.~10 is not read"},
+         "note  kvr.flintcache.~10 is not read"},
         {"near names with a tilde: the second",
          {{"kvr.flintcache.~10", ""}, {"kvr.flintcache.~bak", ""}},
          {},
-         "FIX   kvr.flintcache.~bak is not read"},
+         "note  kvr.flintcache.~bak is not read"},
+        {"a near name within two typing slips",
+         {{"kvr_flintcahce.ini", "[Keyboard]\nDropKey1 = 65\n"}},
+         {},
+         "FIX   kvr_flintcahce.ini is not read"},
         {"settings file is a folder",
          {{"kvr.flintcache.ini/x", ""}},
          {},
@@ -866,6 +904,12 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
          "note  kvr.flintcache.ini.txt is not read: flintcache takes its settings from "
          "kvr.flintcache.ini, which is here too. Read instead, kvr.flintcache.ini.txt would give "
          "AmmoMin = 12 and DropKey1 = 65 (A), where kvr.flintcache.ini gives AmmoMin = 10 and "
+    std::string resaved = defaults;  // as an editor saves it with Unix line ends
+    for (std::size_t at = resaved.find("\r\n"); at != std::string::npos;
+         at = resaved.find("\r\n")) {
+        resaved.erase(at, 1);
+    }
+    ASSERT_NE(resaved, defaults);
          "DropKey1 = 164 (left Alt): move what you want of it into kvr.flintcache.ini, and "
          "delete it.",
          kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
@@ -873,6 +917,7 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
         {"the zip's copy, edited", "flintcache-settings-example.ini", edited,
          "[Settings]\nAmmoMin = 20\nAmmoMax = 30\n[Keyboard]\nDropKey1 = 65\nDropKey2 = 88\n",
          "note  flintcache-settings-example.ini is not as the zip has it, and flintcache never "
+        std::string absent = {};  // a text no line may hold, if any
          "reads it: it takes its settings from kvr.flintcache.ini, which is here too. Read "
          "instead, flintcache-settings-example.ini would give AmmoMin = 12, where "
          "kvr.flintcache.ini gives AmmoMin = 20: move what you want of it into "
@@ -904,6 +949,13 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
          "it, and delete kvr.flintcache.ini.bak.",
          ""},
     };
+         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost. If you mean to change settings in it, rename it to "
+         "kvr.flintcache.ini",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"an edited backup, no settings file", "kvr.flintcache.ini.bak", edited, "",
     for (const auto& c : cases) {
         TearDown();
         SetUp();
@@ -913,14 +965,39 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
         }
         const std::vector<std::string> said = lines();
         EXPECT_TRUE(saysLine(said, c.line)) << c.name;
-        EXPECT_EQ(checker::exitCode(checker::checkInstall(game)),
-                  c.line.rfind("FIX", 0) == 0 ? 1 : 0)
-            << c.name;
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(saysLine(said, c.absent)) << c.name;
+        }
+        const bool fix = std::any_of(said.begin(), said.end(), [](const std::string& line) {
+            return line.rfind("FIX", 0) == 0;
+        });
+        EXPECT_EQ(checker::exitCode(checker::checkInstall(game)), fix ? 1 : 0) << c.name;
+        if (c.line.rfind("FIX", 0) == 0) {
+            EXPECT_TRUE(fix) << c.name;
+        }
         if (!c.closing.empty()) {
+         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost: delete it if you do not need it.",
+         ""},
+        {"an edited backup beside a file saved as UTF-16", "kvr.flintcache.ini.bak", edited, utf16,
             EXPECT_EQ(closingLine(game), c.closing + "\n") << c.name;
         }
     }
 }
+        {"the zip's copy, edited, beside a file saved as UTF-16", "flintcache-settings-example.ini",
+         edited, utf16,
+         "FIX   flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it: it reads only kvr.flintcache.ini, which is here too (see below): move your "
+         "changes into it.",
+         "", "Copy flintcache-settings-example.ini as"},
+        {"the zip's copy with other line ends, no settings file", "flintcache-settings-example.ini",
+         resaved, "",
+         "note  flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it; read instead, it would give every setting the value flintcache uses, so what "
+         "you changed in it changes nothing.",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
 
 // flintcache under another ending in scripts\ or plugins\ is found as it is
 // beside RDR2.exe: no ASI loader loads it, there or anywhere.
@@ -1214,6 +1291,23 @@ TEST(SettingsText, NumbersAreToldApart) {
         {"0xFFFFFFFF", Problem::None, true},   {"99999999999999999999", Problem::None, true},
         {"", Problem::Empty, false},           {"0x", Problem::HexPrefixAlone, false},
         {"5.5", Problem::DecimalPoint, false}, {"12 ; twelve", Problem::TextAfter, false},
+    // What a copy there sets waits for a shorter path as well.
+    writeBytes(deep / "kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 3\n");
+    writeBytes(deep / "flintcache-settings-example.ini", "[Settings]\nAmmoMin = 3\n");
+    said = lines(deep);
+    EXPECT_TRUE(saysLine(said,
+                         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file "
+                         "named exactly kvr.flintcache.ini. flintcache touches no file here, as "
+                         "the settings file's path would be too long (see above): once the game "
+                         "is in a folder with a shorter path, rename it to kvr.flintcache.ini"));
+    EXPECT_TRUE(saysLine(said,
+                         "FIX   flintcache-settings-example.ini is not as the zip has it, but "
+                         "flintcache never reads it: it reads only kvr.flintcache.ini. flintcache "
+                         "touches no file here, as the settings file's path would be too long "
+                         "(see below): once the game is in a folder with a shorter path, copy "
+                         "flintcache-settings-example.ini as kvr.flintcache.ini"));
+    fs::remove(deep / "kvr.flintcache.ini.bak");
+    fs::remove(deep / "flintcache-settings-example.ini");
         {"0x4G", Problem::TextAfter, false},   {"ten", Problem::NoNumber, false},
         {"-", Problem::NoNumber, false},
     };
@@ -1276,6 +1370,32 @@ TEST(SettingsText, TextAfterANumberIsToldForWhatItIs) {
 // name.
 TEST(SettingsText, ASignatureInsideTheFileIsTextOfItsLine) {
     const SettingsText text = readSettingsText(
+// An example file the checker cannot read may be as the zip has it or not;
+// flintcache never reads it either way.
+TEST_F(CheckerTest, AnExampleFileItCannotReadIsANote) {
+    settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+    writeBytes(game / "flintcache-settings-example.ini", "[Settings]\r\nAmmoMin = 17\r\n");
+    fs::permissions(game / "flintcache-settings-example.ini", fs::perms::none);
+    // Root reads anything: ask as an ordinary user.
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                std::_Exit(2);
+            }
+            const std::vector<std::string> said = lines();
+            std::_Exit(saysLine(said,
+                                "note  the checker cannot read flintcache-settings-example.ini "
+                                "(another program keeps it open, or this user may not read it), "
+                                "so it cannot tell whether it is as the zip has it; flintcache "
+                                "never reads it.") &&
+                               !saysLine(said, "is not as the zip has it") &&
+                               checker::exitCode(checker::checkInstall(game)) == 0
+                           ? 0
+                           : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
         "[Settings]\n\xEF\xBB\xBF"
         "AmmoMin = 5\n");
     ASSERT_EQ(text.lines.size(), 3U);

@@ -100,11 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "is a path longer than this system allows: give the game folder or your "
                      "settings file (see --help)\n"},
-        CheckerInput{
-            "the_game_folder",
-            {"{w}/game"},
-            1,
-            "  ok    not there yet: flintcache writes the default file at its first start"},
+        CheckerInput{"the_game_folder",
+                     {"{w}/game"},
+                     1,
+                     "  ok    not there yet: flintcache writes the default file at its next start"},
         CheckerInput{"an_empty_file",
                      {"{w}/game/empty/kvr.flintcache.ini"},
                      1,
