@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
             1},
         Mistake{"another_asi_loader",
                 [](const GameFolder& game) { game.move(L"dinput8.dll", L"version.dll"); }, L"",
-                "  ok    ASI loader: version.dll (a name other ASI loaders use)", 0},
+                "  ok    ASI loader: version.dll (by our reading, a name other ASI loaders use)",
+                0},
         Mistake{"leftover_temporary_file",
                 [](const GameFolder& game) {
                     game.write(L"kvr.flintcache.ini", defaultSettings());

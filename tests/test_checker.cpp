@@ -639,15 +639,30 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          {{"flintcache.asi", programNamed("other.asi")}},
          {},
          "FIX   flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
-         "other.asi. Copy flintcache.asi from flintcache's zip there in its place.",
+         "other.asi. Give that program another name ending in .asi, then copy flintcache.asi from "
+         "flintcache's zip beside RDR2.exe.",
          "no flintcache.asi"},
+        {"another program named flintcache.asi, flintcache under another ending",
+         {{"flintcache.asi", programNamed("other.asi")}, {"flintcache.dll", plugin}},
+         {},
+         "FIX   flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
+         "other.asi. Give that program another name ending in .asi, then put flintcache in its "
+         "place as a line below says.",
+         "copy flintcache.asi from"},
         {"another program named flintcache.asi, flintcache under another name",
          {{"flintcache.asi", programNamed("other.asi")}, {"ammo.asi", plugin}},
          {},
          "note  flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
-         "other.asi, and flintcache loads from ammo.asi. Give that program another name ending "
-         "in .asi, so that unpacking a later flintcache zip does not overwrite it.",
+         "other.asi, and by our reading the game loads flintcache from ammo.asi. Give that "
+         "program another name ending in .asi, so that unpacking a later flintcache zip does not "
+         "overwrite it.",
          "FIX"},
+        {"another program named flintcache.asi: the copy under another name",
+         {{"flintcache.asi", programNamed("other.asi")}, {"ammo.asi", plugin}},
+         {},
+         "note  ammo.asi is flintcache under another name, and by our reading the game loads it "
+         "all the same. Once that program has another name, renaming ammo.asi to flintcache.asi "
+         "keeps a later update from adding a second copy."},
         {"another version",
          {{"flintcache.asi", programNamed("flintcache.asi", {9, 8, 7, 6})}},
          {},
@@ -676,13 +691,15 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"renamed in plugins too",
          {{"plugins/ammo.asi", plugin}},
          {},
-         "FIX   plugins/ammo.asi is a second copy: an ASI loader that also looks in plugins/ loads "
-         "flintcache twice"},
+         "FIX   plugins/ammo.asi is a second copy: by our reading, an ASI loader that also looks "
+         "in plugins/ loads flintcache twice. Delete one of them."},
         {"not there at all", {}, {"flintcache.asi"}, "FIX   no flintcache.asi beside RDR2.exe"},
         {"no host",
          {},
          {"ScriptHookRDR2.dll"},
-         "FIX   RDR2.exe (no version information), but no ScriptHookRDR2.dll"},
+         "FIX   RDR2.exe (no version information), but no ScriptHookRDR2.dll: flintcache runs "
+         "only under ScriptHookRDR2. Install it as its readme says (by our reading, beside "
+         "RDR2.exe)."},
         {"no loader",
          {},
          {"dinput8.dll"},
@@ -692,6 +709,14 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"another loader", {{"version.dll", ""}}, {"dinput8.dll"}, "ok    ASI loader: version.dll"},
         {"settings with .txt",
          {{"kvr.flintcache.ini.txt", ""}},
+         {},
+         "note  kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost. If you mean to change settings in it, rename it to "
+         "kvr.flintcache.ini (by our reading, Explorer hides endings such as .txt unless File "
+         "name extensions is ticked under View, or View, Show); else delete it."},
+        {"settings with .txt, set",
+         {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"}},
          {},
          "FIX   kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
          "kvr.flintcache.ini. Rename it to kvr.flintcache.ini (by our reading, Explorer hides "
@@ -733,14 +758,6 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          "short while it wrote the default file: delete it."},
         {"all temporary names taken",
          allTemporaryNames,
-         {},
-         "note  kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
-         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
-         "uses, so nothing set in it is lost. If you mean to change settings in it, rename it to "
-         "kvr.flintcache.ini (by our reading, Explorer hides endings such as .txt unless File "
-         "name extensions is ticked under View, or View, Show); else delete it."},
-        {"settings with .txt, set",
-         {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"}},
          {},
          "FIX   not there, and all 10 names that flintcache first writes it under, "
          "kvr.flintcache.~00 to kvr.flintcache.~09, are taken, by our guess by what starts of "
@@ -816,8 +833,9 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"two copies under another ending and none loads: the second",
          {{"flintcache.dll", plugin}, {"flintcache.old", plugin}},
          {"flintcache.asi"},
-         "note  flintcache.old is another copy of flintcache that the game does not load: "
-         "delete it once flintcache.dll is renamed to flintcache.asi."},
+         "note  flintcache.old is another copy of flintcache that the game does not load (by our "
+         "reading, ASI loaders load only files ending in .asi): delete it once flintcache.dll is "
+         "renamed to flintcache.asi."},
         {"near names with a tilde",
          {{"kvr.flintcache.~10", ""}, {"kvr.flintcache.~bak", ""}},
          {},
@@ -886,6 +904,12 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
     const std::string defaults = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
     const std::string edited = "[Settings]\r\nAmmoMin = 12\r\n[Keyboard]\r\nDropKey1 = 65\r\n";
     const std::string utf16("\xFF\xFE[\0S\0", 6);
+    std::string resaved = defaults;  // as an editor saves it with Unix line ends
+    for (std::size_t at = resaved.find("\r\n"); at != std::string::npos;
+         at = resaved.find("\r\n")) {
+        resaved.erase(at, 1);
+    }
+    ASSERT_NE(resaved, defaults);
     const struct {
         const char* name;
         std::string copy;  // its name beside RDR2.exe
@@ -893,6 +917,7 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
         std::string inForce;  // kvr.flintcache.ini; none when empty
         std::string line;
         std::string closing;
+        std::string absent = {};  // a text no line may hold, if any
     } cases[] = {
         {"an identical backup", "kvr.flintcache.ini.bak", defaults, defaults,
          "note  kvr.flintcache.ini.bak is not read: flintcache takes its settings from "
@@ -904,12 +929,6 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
          "note  kvr.flintcache.ini.txt is not read: flintcache takes its settings from "
          "kvr.flintcache.ini, which is here too. Read instead, kvr.flintcache.ini.txt would give "
          "AmmoMin = 12 and DropKey1 = 65 (A), where kvr.flintcache.ini gives AmmoMin = 10 and "
-    std::string resaved = defaults;  // as an editor saves it with Unix line ends
-    for (std::size_t at = resaved.find("\r\n"); at != std::string::npos;
-         at = resaved.find("\r\n")) {
-        resaved.erase(at, 1);
-    }
-    ASSERT_NE(resaved, defaults);
          "DropKey1 = 164 (left Alt): move what you want of it into kvr.flintcache.ini, and "
          "delete it.",
          kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
@@ -917,7 +936,6 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
         {"the zip's copy, edited", "flintcache-settings-example.ini", edited,
          "[Settings]\nAmmoMin = 20\nAmmoMax = 30\n[Keyboard]\nDropKey1 = 65\nDropKey2 = 88\n",
          "note  flintcache-settings-example.ini is not as the zip has it, and flintcache never "
-        std::string absent = {};  // a text no line may hold, if any
          "reads it: it takes its settings from kvr.flintcache.ini, which is here too. Read "
          "instead, flintcache-settings-example.ini would give AmmoMin = 12, where "
          "kvr.flintcache.ini gives AmmoMin = 20: move what you want of it into "
@@ -931,6 +949,13 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
          "kvr.flintcache.ini, and delete it.",
          ""},
         {"a backup, no settings file", "kvr.flintcache.ini.bak", defaults, "",
+         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost. If you mean to change settings in it, rename it to "
+         "kvr.flintcache.ini",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"an edited backup, no settings file", "kvr.flintcache.ini.bak", edited, "",
          "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
          "kvr.flintcache.ini. Rename it to kvr.flintcache.ini",
          kOneFix},
@@ -944,18 +969,29 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
          "kvr.flintcache.ini, or move your changes into kvr.flintcache.ini.",
          kOneFix},
         {"a backup beside a file saved as UTF-16", "kvr.flintcache.ini.bak", defaults, utf16,
+         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost: delete it if you do not need it.",
+         ""},
+        {"an edited backup beside a file saved as UTF-16", "kvr.flintcache.ini.bak", edited, utf16,
          "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
          "kvr.flintcache.ini, which is here too. Move what you set in kvr.flintcache.ini.bak into "
          "it, and delete kvr.flintcache.ini.bak.",
          ""},
-    };
-         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
-         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
-         "uses, so nothing set in it is lost. If you mean to change settings in it, rename it to "
-         "kvr.flintcache.ini",
+        {"the zip's copy, edited, beside a file saved as UTF-16", "flintcache-settings-example.ini",
+         edited, utf16,
+         "FIX   flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it: it reads only kvr.flintcache.ini, which is here too (see below): move your "
+         "changes into it.",
+         "", "Copy flintcache-settings-example.ini as"},
+        {"the zip's copy with other line ends, no settings file", "flintcache-settings-example.ini",
+         resaved, "",
+         "note  flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it; read instead, it would give every setting the value flintcache uses, so what "
+         "you changed in it changes nothing.",
          kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
                     "here; act on it if you want to."},
-        {"an edited backup, no settings file", "kvr.flintcache.ini.bak", edited, "",
+    };
     for (const auto& c : cases) {
         TearDown();
         SetUp();
@@ -976,28 +1012,10 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
             EXPECT_TRUE(fix) << c.name;
         }
         if (!c.closing.empty()) {
-         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
-         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
-         "uses, so nothing set in it is lost: delete it if you do not need it.",
-         ""},
-        {"an edited backup beside a file saved as UTF-16", "kvr.flintcache.ini.bak", edited, utf16,
             EXPECT_EQ(closingLine(game), c.closing + "\n") << c.name;
         }
     }
 }
-        {"the zip's copy, edited, beside a file saved as UTF-16", "flintcache-settings-example.ini",
-         edited, utf16,
-         "FIX   flintcache-settings-example.ini is not as the zip has it, but flintcache never "
-         "reads it: it reads only kvr.flintcache.ini, which is here too (see below): move your "
-         "changes into it.",
-         "", "Copy flintcache-settings-example.ini as"},
-        {"the zip's copy with other line ends, no settings file", "flintcache-settings-example.ini",
-         resaved, "",
-         "note  flintcache-settings-example.ini is not as the zip has it, but flintcache never "
-         "reads it; read instead, it would give every setting the value flintcache uses, so what "
-         "you changed in it changes nothing.",
-         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
-                    "here; act on it if you want to."},
 
 // flintcache under another ending in scripts\ or plugins\ is found as it is
 // beside RDR2.exe: no ASI loader loads it, there or anywhere.
@@ -1008,6 +1026,7 @@ TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
         std::vector<std::string> copies;  // relative to the game folder
         bool besideToo;                   // flintcache.asi beside RDR2.exe
         std::vector<std::string> said;
+        std::vector<std::string> notSaid = {};
     } cases[] = {
         {"alone in scripts",
          {"scripts/flintcache.dll"},
@@ -1030,6 +1049,32 @@ TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
          false,
          {"FIX   scripts/flintcache.dll is flintcache",
           "note  flintcache.asi in mods/ is a copy that the game does not load"}},
+        // Only the first copy is to be put in place: the others would load
+        // flintcache twice, or not at all.
+        {"another ending beside, two copies in scripts",
+         {"flintcache.dll", "scripts/flintcache.asi", "scripts/fc.asi"},
+         false,
+         {"FIX   flintcache.dll is flintcache, but by our reading ASI loaders load only files "
+          "ending in .asi, so the game does not load it. Rename it to flintcache.asi.",
+          "FIX   scripts/fc.asi is a further copy of flintcache: by our reading, an ASI loader "
+          "that also looks in scripts/ loads it as well as the one put in place beside RDR2.exe, "
+          "so flintcache would run twice. Delete scripts/fc.asi.",
+          "FIX   scripts/flintcache.asi is a further copy of flintcache"},
+         {"Move it one folder up"}},
+        {"two copies in plugins, none beside",
+         {"plugins/a.asi", "plugins/b.asi"},
+         false,
+         {"FIX   plugins/a.asi is not beside RDR2.exe, where the zip's files belong: by our "
+          "reading, only some ASI loaders look in plugins/. Move it one folder up",
+          "FIX   plugins/b.asi is a further copy of flintcache"},
+         {"plugins/b.asi is not beside"}},
+        {"two copies a folder down, none beside",
+         {"mods/flintcache.asi", "old/flintcache.asi"},
+         false,
+         {"FIX   flintcache.asi is in mods/, not beside RDR2.exe",
+          "note  flintcache.asi in old/ is a copy that the game does not load (by our reading, ASI "
+          "loaders do not look there): delete it once the one in mods/ is in place."},
+         {"is in old/"}},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -1043,6 +1088,9 @@ TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
         const std::vector<std::string> said = lines();
         for (const std::string& line : c.said) {
             EXPECT_TRUE(saysLine(said, withGameFolder(line, game))) << c.name;
+        }
+        for (const std::string& line : c.notSaid) {
+            EXPECT_FALSE(saysLine(said, line)) << c.name;
         }
         EXPECT_FALSE(saysLine(said, "no flintcache.asi beside")) << c.name;
     }
@@ -1059,20 +1107,14 @@ TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
         {"", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
          "??    the checker could not look in {game}: it could not see what the folder holds, so "
          "it does not tell copies of flintcache under other names, copies in the folders below "
-         "it but scripts/ and plugins/, or files named nearly as kvr.flintcache.ini. Give your "
-         "user the right to list that folder, or look in it yourself."},
+         "it other than scripts/ and plugins/, files named nearly as kvr.flintcache.ini, or "
+         "leftover kvr.flintcache.~00 to ~09 files. Give your user the right to list that folder, "
+         "or look in it yourself."},
         {"scripts", fs::perms::none,
          "??    the checker could not look in scripts/: it could not see what the folder holds, "
          "so it does not tell a copy of flintcache there. Give your user the right to list that "
          "folder, or look in it yourself."},
         {"plugins", fs::perms::none, "??    the checker could not look in plugins/: "},
-        {"mods", fs::perms::none, "??    the checker could not look in mods/: "},
-        {"mods/flintcache-1.0.0", fs::perms::none,
-         "??    the checker could not look in mods/flintcache-1.0.0/: "},
-        // A file there may still be asked for by its name, as on Windows.
-        {"mods/flintcache-1.0.0",
-         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-         "??    the checker could not look in mods/flintcache-1.0.0/: "},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -1104,6 +1146,74 @@ TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
             ::testing::ExitedWithCode(0), "")
             << (c.folder.empty() ? "the game folder" : c.folder);
         fs::permissions(folder, before);
+    }
+}
+
+// A folder one or two levels down holds at most a copy that the game does not
+// load, which changes nothing that the other lines say: a note, and the
+// verdict stands.
+TEST_F(CheckerTest, AFolderBelowItCannotListIsANote) {
+    const struct {
+        std::string folder;  // relative to the game folder
+        fs::perms perms;
+        std::string line;
+    } cases[] = {
+        {"mods", fs::perms::none,
+         "note  the checker could not look in mods/: it could not see what the folder holds, but "
+         "a copy of flintcache there is one the game does not load (by our reading, ASI loaders "
+         "do not look there). Give your user the right to list that folder, or look in it "
+         "yourself, if you want to know."},
+        {"mods/flintcache-1.0.0", fs::perms::none,
+         "note  the checker could not look in mods/flintcache-1.0.0/: "},
+        // A file there may still be asked for by its name, as on Windows.
+        {"mods/flintcache-1.0.0",
+         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+         "note  the checker could not look in mods/flintcache-1.0.0/: "},
+    };
+    for (const auto& c : cases) {
+        for (const bool besideToo : {true, false}) {
+            TearDown();
+            SetUp();
+            settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+            if (!besideToo) {
+                fs::remove(game / "flintcache.asi");
+            }
+            const fs::path folder = game / c.folder;
+            fs::create_directories(folder);
+            const fs::perms before = fs::status(folder).permissions();
+            fs::permissions(folder, c.perms);
+            // Root lists any folder: ask as an ordinary user.
+            EXPECT_EXIT(
+                {
+                    if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                        std::_Exit(2);
+                    }
+                    const checker::Report report = checker::checkInstall(game);
+                    const std::string printed = checker::printed(report);
+                    // With flintcache beside RDR2.exe it runs as set; without
+                    // it, the FIX that says so stands alone.
+                    const bool right =
+                        saysLine(lines(), withGameFolder(c.line, game)) &&
+                        printed.find("??") == std::string::npos &&
+                        (besideToo ? checker::exitCode(report) == 0 &&
+                                         closingLine(game) ==
+                                             kAllWell +
+                                                 " 1 line is marked note: it does not keep "
+                                                 "flintcache from running as set here; act on it "
+                                                 "if you want to.\n"
+                                   : checker::exitCode(report) == 1 &&
+                                         saysLine(lines(),
+                                                  "FIX   no flintcache.asi beside "
+                                                  "RDR2.exe: copy it there from the zip."));
+                    if (!right) {
+                        std::fputs(printed.c_str(), stderr);
+                    }
+                    std::_Exit(right ? 0 : 3);
+                },
+                ::testing::ExitedWithCode(0), "")
+                << c.folder << (besideToo ? ", flintcache beside RDR2.exe" : ", no flintcache");
+            fs::permissions(folder, before);
+        }
     }
 }
 TEST_F(CheckerTest, TheZipsFilesAreListedWithWhatEachIs) {
@@ -1181,6 +1291,23 @@ TEST_F(CheckerTest, TooLongAPathIsTold) {
     std::vector<std::string> said = lines(deep);
     EXPECT_TRUE(saysLine(said, "FIX   its path would be 260 characters long, more than the 259"));
     EXPECT_FALSE(saysLine(said, "not there yet")) << "flintcache writes no file there";
+    // What a copy there sets waits for a shorter path as well.
+    writeBytes(deep / "kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 3\n");
+    writeBytes(deep / "flintcache-settings-example.ini", "[Settings]\nAmmoMin = 3\n");
+    said = lines(deep);
+    EXPECT_TRUE(saysLine(said,
+                         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file "
+                         "named exactly kvr.flintcache.ini. flintcache touches no file here, as "
+                         "the settings file's path would be too long (see above): once the game "
+                         "is in a folder with a shorter path, rename it to kvr.flintcache.ini"));
+    EXPECT_TRUE(saysLine(said,
+                         "FIX   flintcache-settings-example.ini is not as the zip has it, but "
+                         "flintcache never reads it: it reads only kvr.flintcache.ini. flintcache "
+                         "touches no file here, as the settings file's path would be too long "
+                         "(see below): once the game is in a folder with a shorter path, copy "
+                         "flintcache-settings-example.ini as kvr.flintcache.ini"));
+    fs::remove(deep / "kvr.flintcache.ini.bak");
+    fs::remove(deep / "flintcache-settings-example.ini");
     writeBytes(deep / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
     said = lines(deep);
     EXPECT_TRUE(saysLine(said,
@@ -1243,6 +1370,32 @@ TEST_F(CheckerTest, UnreadableFileAndReadOnlyFolder) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// An example file the checker cannot read may be as the zip has it or not;
+// flintcache never reads it either way.
+TEST_F(CheckerTest, AnExampleFileItCannotReadIsANote) {
+    settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+    writeBytes(game / "flintcache-settings-example.ini", "[Settings]\r\nAmmoMin = 17\r\n");
+    fs::permissions(game / "flintcache-settings-example.ini", fs::perms::none);
+    // Root reads anything: ask as an ordinary user.
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                std::_Exit(2);
+            }
+            const std::vector<std::string> said = lines();
+            std::_Exit(saysLine(said,
+                                "note  the checker cannot read flintcache-settings-example.ini "
+                                "(another program keeps it open, or this user may not read it), "
+                                "so it cannot tell whether it is as the zip has it; flintcache "
+                                "never reads it.") &&
+                               !saysLine(said, "is not as the zip has it") &&
+                               checker::exitCode(checker::checkInstall(game)) == 0
+                           ? 0
+                           : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(SettingsText, EachLineIsReadAsTheLibraryReadsIt) {
     const SettingsText text = readSettingsText(
         "\xEF\xBB\xBF[ Settings ] junk\r\n; note\r\n  AmmoMin =  7 \rAmmoMax\n=3\n[x\n\n");
@@ -1291,23 +1444,6 @@ TEST(SettingsText, NumbersAreToldApart) {
         {"0xFFFFFFFF", Problem::None, true},   {"99999999999999999999", Problem::None, true},
         {"", Problem::Empty, false},           {"0x", Problem::HexPrefixAlone, false},
         {"5.5", Problem::DecimalPoint, false}, {"12 ; twelve", Problem::TextAfter, false},
-    // What a copy there sets waits for a shorter path as well.
-    writeBytes(deep / "kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 3\n");
-    writeBytes(deep / "flintcache-settings-example.ini", "[Settings]\nAmmoMin = 3\n");
-    said = lines(deep);
-    EXPECT_TRUE(saysLine(said,
-                         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file "
-                         "named exactly kvr.flintcache.ini. flintcache touches no file here, as "
-                         "the settings file's path would be too long (see above): once the game "
-                         "is in a folder with a shorter path, rename it to kvr.flintcache.ini"));
-    EXPECT_TRUE(saysLine(said,
-                         "FIX   flintcache-settings-example.ini is not as the zip has it, but "
-                         "flintcache never reads it: it reads only kvr.flintcache.ini. flintcache "
-                         "touches no file here, as the settings file's path would be too long "
-                         "(see below): once the game is in a folder with a shorter path, copy "
-                         "flintcache-settings-example.ini as kvr.flintcache.ini"));
-    fs::remove(deep / "kvr.flintcache.ini.bak");
-    fs::remove(deep / "flintcache-settings-example.ini");
         {"0x4G", Problem::TextAfter, false},   {"ten", Problem::NoNumber, false},
         {"-", Problem::NoNumber, false},
     };
@@ -1370,32 +1506,6 @@ TEST(SettingsText, TextAfterANumberIsToldForWhatItIs) {
 // name.
 TEST(SettingsText, ASignatureInsideTheFileIsTextOfItsLine) {
     const SettingsText text = readSettingsText(
-// An example file the checker cannot read may be as the zip has it or not;
-// flintcache never reads it either way.
-TEST_F(CheckerTest, AnExampleFileItCannotReadIsANote) {
-    settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
-    writeBytes(game / "flintcache-settings-example.ini", "[Settings]\r\nAmmoMin = 17\r\n");
-    fs::permissions(game / "flintcache-settings-example.ini", fs::perms::none);
-    // Root reads anything: ask as an ordinary user.
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
-                std::_Exit(2);
-            }
-            const std::vector<std::string> said = lines();
-            std::_Exit(saysLine(said,
-                                "note  the checker cannot read flintcache-settings-example.ini "
-                                "(another program keeps it open, or this user may not read it), "
-                                "so it cannot tell whether it is as the zip has it; flintcache "
-                                "never reads it.") &&
-                               !saysLine(said, "is not as the zip has it") &&
-                               checker::exitCode(checker::checkInstall(game)) == 0
-                           ? 0
-                           : 3);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
         "[Settings]\n\xEF\xBB\xBF"
         "AmmoMin = 5\n");
     ASSERT_EQ(text.lines.size(), 3U);
