@@ -80,6 +80,7 @@ TEST_P(CheckerInputTest, OneLineOrItsUsualReport) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CheckerInputTest,
     ::testing::Values(
+        CheckerInput{"help", {"--help"}, 0, "\nany other file is read as a settings file.\n"},
         CheckerInput{"a_second_argument",
                      {"{w}/game", "{w}/game"},
                      2,
