@@ -282,6 +282,9 @@ struct Why {
     // built-in value, as a player who leaves a setting out means, and as a
     // file from before a new version's setting reads.
     bool absent = false;
+    // The line's number, before a comment flintcache takes for part of the
+    // value, is the value it uses all the same.
+    bool sameAnyway = false;
 };
 
 Why whyFallback(const SettingsInspection& inspection, const SettingExplained& setting,
@@ -299,6 +302,18 @@ Why whyFallback(const SettingsInspection& inspection, const SettingExplained& se
         std::string why =
             lineShown(line) + ", " +
             (byName.empty() ? numberProblem(setting.number, spec, line.value) : byName);
+        const NumberText& number = setting.number;
+        if (setting.entries.size() == 1 && number.problem == Problem::TextAfter &&
+            number.afterKind == NumberText::After::Comment) {
+            std::string written = line.value.substr(0, line.value.size() - number.after.size());
+            written.erase(written.find_last_not_of(" \t") + 1);
+            if (numberIn(written) == setting.read.value) {
+                return {why +
+                            ". It is the number written there, so flintcache runs as set all "
+                            "the same",
+                        false, true};
+            }
+        }
         if (setting.entries.size() > 1) {
             std::vector<std::size_t> earlier = setting.entries;
             earlier.pop_back();
@@ -403,7 +418,7 @@ void describeSetting(const SettingsInspection& inspection, bool fileRead, bool p
     const std::string value = withKeyName(spec, setting.read.value);
     if (!setting.read.fromFile) {
         const Why why = whyFallback(inspection, setting, spec);
-        section.findings.push_back({why.absent ? Level::Note : Level::Fix,
+        section.findings.push_back({why.absent || why.sameAnyway ? Level::Note : Level::Fix,
                                     value + ", the built-in value: " + why.text + "."});
         return;
     }

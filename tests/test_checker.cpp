@@ -487,6 +487,15 @@ INSTANTIATE_TEST_SUITE_P(
             "passes over it and every line below it up to the next section header. "
             "Delete the [, or write the section's name after it and end it with ].",
             "End it with ]."},
+        SettingsMistake{"a_comment_after_the_built_in_value", "[Settings]\nAmmoMin = 10 ; ten\n",
+                        "note  AmmoMin = 10, the built-in value: line 2, \"AmmoMin = 10 ; ten\", "
+                        "has text after the number (\"; ten\"): nothing may follow the number on "
+                        "its line, so put a comment on a line of its own, beginning with a "
+                        "semicolon. It is the number written there, so flintcache runs as set all "
+                        "the same."},
+        SettingsMistake{"a_comment_after_another_number", "[Keyboard]\nDropKey1 = 0xA5 ; AltGr\n",
+                        "FIX   DropKey1 = 164 (left Alt), the built-in value: line 2, \"DropKey1 = "
+                        "0xA5 ; AltGr\", has text after the number"},
         SettingsMistake{"twice_to_the_same_number", "[Settings]\nAmmoMax = 20\nAmmoMax = 0x14\n",
                         "note  AmmoMax = 20, from line 3 under [Settings]: AmmoMax is set on lines "
                         "2 and 3, each to the same number. Keep one of them."},
@@ -741,8 +750,8 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
          "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
          "uses, so nothing set in it is lost."},
-        {"a backup that gives the values in use in a line flintcache passes over",
-         {{"kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 10 ; ten\n"}},
+        {"a backup that gives the values in use, with a line flintcache passes over",
+         {{"kvr.flintcache.ini.bak", "[Settings]\nAmmoMn = 12\n"}},
          {},
          "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
          "kvr.flintcache.ini. Rename it"},
