@@ -124,7 +124,7 @@ Scaled withoutExponent(const std::string& value) {
     using Kind = Scaled::Kind;
     const std::size_t e = value.find_first_of("eE");
     const std::string mantissa = value.substr(0, e);
-    const bool negative = !mantissa.empty() && mantissa[0] == '-';
+    const bool negative = mantissa.find('-') != std::string::npos;  // after blanks strtol skips
     std::string digits = mantissa.substr(std::min(mantissa.find_first_of("123456789"),
                                                   mantissa.size()));  // no sign, no leading zero
     if (digits.empty()) {

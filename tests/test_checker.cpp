@@ -381,6 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsMistake{"exponent_of_a_negative_number", "[Settings]\nAmmoMin = -3E+2\n",
                         "has an exponent (\"E+2\"), which flintcache does not read: write AmmoMin "
                         "= -300."},
+        SettingsMistake{"exponent_of_a_negative_number_after_a_vertical_tab",
+                        "[Settings]\nAmmoMin = \v-4e1\n", "write AmmoMin = -40."},
         SettingsMistake{"huge_exponent_of_zero", "[Settings]\nAmmoMin = 0e99999999999999999999\n",
                         "which flintcache does not read: write AmmoMin = 0."},
         SettingsMistake{"huge_negative_exponent", "[Settings]\nAmmoMin = 5e-99999999999999999999\n",
