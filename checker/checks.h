@@ -49,9 +49,10 @@ void checkGivenFile(const std::filesystem::path& file, const std::vector<std::st
 void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& fileSection,
                   Report& report, const std::string& heading);
 
-// The settings file in the folder (beside RDR2.exe) when flintcache takes
-// its settings from it: it opens it, and finds settings in it.
-std::optional<SettingsInspection> settingsInForce(const std::filesystem::path& folder);
+// The zip's copy of the default file beside RDR2.exe, changed: flintcache
+// never reads it, so it is told against the settings file there, or against
+// the values flintcache uses without one.
+Finding editedExample(const std::filesystem::path& game, const std::filesystem::path& example);
 
 // A file beside the one in force that flintcache does not read, read
 // instead: one sentence that names each setting the two give apart, if any.

@@ -7,7 +7,7 @@
 
 namespace checker {
 
-// The definitions the player reads are in packaging/checker.md.
+// The definitions the player reads are in docs/checker.md, "The levels".
 enum class Level {
     Ok,    // fine
     Note,  // flintcache runs as set all the same; act on it if you want to

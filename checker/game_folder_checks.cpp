@@ -26,18 +26,22 @@ struct Loader {
 // ScriptHookRDR2 comes with an ASI loader named dinput8.dll; other loaders
 // take the names of other system libraries the game loads.
 constexpr std::array<Loader, 5> kLoaders = {{
-    {"dinput8.dll", "the one ScriptHookRDR2 comes with"},
-    {"version.dll", "a name other ASI loaders use"},
-    {"winmm.dll", "a name other ASI loaders use"},
-    {"dsound.dll", "a name other ASI loaders use"},
-    {"winhttp.dll", "a name other ASI loaders use"},
+    {"dinput8.dll", "by our reading, the one ScriptHookRDR2 comes with"},
+    {"version.dll", "by our reading, a name other ASI loaders use"},
+    {"winmm.dll", "by our reading, a name other ASI loaders use"},
+    {"dsound.dll", "by our reading, a name other ASI loaders use"},
+    {"winhttp.dll", "by our reading, a name other ASI loaders use"},
 }};
 // Folders some ASI loaders look in besides the game folder.
 constexpr std::array<const char*, 2> kLoaderFolders = {"scripts", "plugins"};
 
-// The bytes the plug-in writes as its default file, as the zip has them.
-bool holdsTheDefaultFile(const fs::path& file) {
+// The bytes the plug-in writes as its default file, as the zip has them;
+// nothing when the file cannot be read.
+std::optional<bool> holdsTheDefaultFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
     const std::string defaultText = defaultFileText();
     std::string bytes(defaultText.size() + 1, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -123,17 +127,20 @@ std::vector<fs::path> pluginsBelow(const std::vector<fs::path>& gameEntries,
 }
 
 // Copies of flintcache one or two folders down, where ASI loaders do not
-// look: to be moved up when no other copy is there to load or to mend, else
-// old copies to delete. That there is no copy anywhere is told when
-// `tellNone`.
+// look: the first to be moved up when no other copy is there to load or to
+// mend, else old copies to delete. That there is no copy anywhere is told
+// when `tellNone`.
 void pluginsDown(const fs::path& game, const std::vector<fs::path>& below, bool otherCopy,
                  bool tellNone, Section& section) {
     for (const fs::path& folder : below) {
-        if (otherCopy) {
+        if (otherCopy || folder != below.front()) {
             section.findings.push_back(
                 {Level::Note, kPlugin + " in " + folderShown(folder) +
                                   " is a copy that the game does not load (by our reading, ASI "
-                                  "loaders do not look there): delete it."});
+                                  "loaders do not look there): delete it" +
+                                  (otherCopy ? std::string(".")
+                                             : " once the one in " + folderShown(below.front()) +
+                                                   " is in place.")});
             continue;
         }
         const bool twoDown = folder.has_parent_path();
@@ -159,6 +166,17 @@ Finding couldNotLook(const std::string& folder, const std::string& untold) {
                 ". Give your user the right to list that folder, or look in it yourself."};
 }
 
+// A folder one or two down: a copy there is never loaded, and is a note
+// beside another copy; with none, the line that none is there stands. So
+// what it holds cannot change whether flintcache runs as set.
+Finding couldNotLookBelow(const std::string& folder) {
+    return {Level::Note, "the checker could not look in " + folder +
+                             ": it could not see what the folder holds, but a copy of flintcache "
+                             "there is one the game does not load (by our reading, ASI loaders "
+                             "do not look there). Give your user the right to list that folder, "
+                             "or look in it yourself, if you want to know."};
+}
+
 // The zip's files beside RDR2.exe, with what each is; the plug-in has lines
 // of its own. The copy of the default file is told apart when the player
 // has edited it, as flintcache never reads it.
@@ -168,29 +186,18 @@ void listZipFiles(const fs::path& game, Section& section) {
         if (file.name == kPluginFile || !isFile(path)) {
             continue;
         }
-        if (file.name == kSettingsExampleFile && !holdsTheDefaultFile(path)) {
-            // Beside the file flintcache takes its settings from, what was
-            // changed here keeps nothing from running as set.
-            if (const auto inForce = settingsInForce(game)) {
-                const Comparison compared = comparedWithTheFileInForce(path, *inForce);
-                section.findings.push_back(
-                    {Level::Note,
-                     std::string(file.name) +
-                         " is not as the zip has it, and flintcache never reads it: "
-                         "it takes its settings from " +
-                         kSettingsFileName + ", which is here too. " + compared.text +
-                         (compared.differs ? std::string(": move what you want of it into ") +
-                                                 kSettingsFileName + "."
-                                           : std::string("."))});
-                continue;
-            }
+        const std::optional<bool> asInTheZip =
+            file.name == kSettingsExampleFile ? holdsTheDefaultFile(path) : true;
+        if (!asInTheZip) {
             section.findings.push_back(
-                {Level::Fix, std::string(file.name) +
-                                 " is not as the zip has it, but flintcache never reads it: it "
-                                 "reads only " +
-                                 kSettingsFileName + ". Copy " + std::string(file.name) + " as " +
-                                 kSettingsFileName + ", or move your changes into " +
-                                 kSettingsFileName + "."});
+                {Level::Note, "the checker cannot read " + std::string(file.name) +
+                                  " (another program keeps it open, or this user may not read "
+                                  "it), so it cannot tell whether it is as the zip has it; "
+                                  "flintcache never reads it."});
+            continue;
+        }
+        if (!*asInTheZip) {
+            section.findings.push_back(editedExample(game, path));
             continue;
         }
         section.findings.push_back(
@@ -230,8 +237,9 @@ void checkGameFolder(const fs::path& game, Section& section) {
     } else {
         section.findings.push_back(
             {Level::Fix, gameShown + ", but no " + kHostLibrary +
-                             ": flintcache runs only under ScriptHookRDR2. Install it beside " +
-                             kGameExecutable + "."});
+                             ": flintcache runs only under ScriptHookRDR2. Install it as its "
+                             "readme says (by our reading, beside " +
+                             kGameExecutable + ")."});
     }
 
     std::vector<std::string> loaders;
@@ -299,11 +307,21 @@ void checkPlugin(const fs::path& game, Section& section) {
     // The game loads every .asi file beside RDR2.exe: the first copy under
     // another name works, every further one doubles the rules.
     const bool loaded = beside || !renamed.empty();
+    std::vector<fs::path> below;
+    if (gameEntries) {
+        below = pluginsBelow(*gameEntries, unseen);
+    }
+    // With none loaded, one copy is to be put in place, the first of: one
+    // under another ending beside RDR2.exe, one in the loaders' folders (as
+    // .asi, then another ending), one a folder or two down. The others go.
+    const bool toPlace = !loaded && (!notLoaded.empty() || !inLoaderDir.empty() ||
+                                     !unloadedThere.empty() || !below.empty());
     if (foreign && loaded) {
         section.findings.push_back(
             {Level::Note, kPlugin + " beside " + kGameExecutable +
                               " is not flintcache: its version resource names it " +
-                              oneLine(info->originalFilename) + ", and flintcache loads from " +
+                              oneLine(info->originalFilename) +
+                              ", and by our reading the game loads flintcache from " +
                               shown(renamed[0]) +
                               ". Give that program another name ending in .asi, so that "
                               "unpacking a later flintcache zip does not overwrite it."});
@@ -311,8 +329,12 @@ void checkPlugin(const fs::path& game, Section& section) {
         section.findings.push_back(
             {Level::Fix, kPlugin + " beside " + kGameExecutable +
                              " is not flintcache: its version resource names it " +
-                             oneLine(info->originalFilename) + ". Copy " + kPlugin +
-                             " from flintcache's zip there in its place."});
+                             oneLine(info->originalFilename) +
+                             ". Give that program another name ending in .asi, then " +
+                             (toPlace ? std::string("put flintcache in its place as a line below "
+                                                    "says.")
+                                      : "copy " + kPlugin + " from flintcache's zip beside " +
+                                            kGameExecutable + ".")});
     } else if (beside) {
         const std::string version = info ? info->fileVersion : "";
         if (version.empty() || version.rfind(FLINTCACHE_VERSION ".", 0) == 0) {
@@ -329,11 +351,15 @@ void checkPlugin(const fs::path& game, Section& section) {
     for (std::size_t i = 0; i < renamed.size(); ++i) {
         const std::string name = shown(renamed[i]);
         if (!beside && i == 0) {
+            // Another program has the name while it is there.
             section.findings.push_back(
                 {Level::Note, name +
                                   " is flintcache under another name, and by our reading the "
-                                  "game loads it all the same. Renaming it to " +
-                                  kPlugin + " keeps a later update from adding a second copy."});
+                                  "game loads it all the same. " +
+                                  (foreign ? "Once that program has another name, renaming " +
+                                                 name + " to " + kPlugin
+                                           : "Renaming it to " + kPlugin) +
+                                  " keeps a later update from adding a second copy."});
         } else {
             section.findings.push_back(
                 {Level::Fix, name +
@@ -356,24 +382,40 @@ void checkPlugin(const fs::path& game, Section& section) {
         } else if (!loaded) {
             section.findings.push_back(
                 {Level::Note, name +
-                                  " is another copy of flintcache that the game does not load: "
+                                  " is another copy of flintcache that the game does not load (by "
+                                  "our reading, ASI loaders load only files ending in .asi): "
                                   "delete it once " +
                                   shown(notLoaded[0]) + " is renamed to " + kPlugin + "."});
         } else {
             section.findings.push_back({Level::Note, name + kNeverLoaded});
         }
     }
-    for (const fs::path& copy : inLoaderDir) {
+    for (std::size_t i = 0; i < inLoaderDir.size(); ++i) {
+        const fs::path& copy = inLoaderDir[i];
         const std::string folder = folderShown(copy.parent_path());
-        section.findings.push_back(
-            loaded ? Finding{Level::Fix,
-                             shown(copy) + " is a second copy: an ASI loader that also looks in " +
-                                 folder + " loads flintcache twice. Delete one of them."}
-                   : Finding{Level::Fix, shown(copy) + " is not beside " + kGameExecutable +
-                                             ", where the zip's files belong: by our reading, "
-                                             "only some ASI loaders look in " +
-                                             folder + ". Move it one folder up, into " +
-                                             shown(game) + "."});
+        if (loaded) {
+            section.findings.push_back(
+                {Level::Fix, shown(copy) +
+                                 " is a second copy: by our reading, an ASI loader that "
+                                 "also looks in " +
+                                 folder + " loads flintcache twice. Delete one of them."});
+        } else if (i == 0 && notLoaded.empty()) {
+            section.findings.push_back(
+                {Level::Fix, shown(copy) + " is not beside " + kGameExecutable +
+                                 ", where the zip's files belong: by our reading, only some ASI "
+                                 "loaders look in " +
+                                 folder + ". Move it one folder up, into " + shown(game) + "."});
+        } else {
+            // Once the copy to put in place is there, a loader that looks
+            // here too loads this one as well.
+            section.findings.push_back(
+                {Level::Fix, shown(copy) +
+                                 " is a further copy of flintcache: by our reading, an ASI loader "
+                                 "that also looks in " +
+                                 folder + " loads it as well as the one put in place beside " +
+                                 kGameExecutable + ", so flintcache would run twice. Delete " +
+                                 shown(copy) + "."});
+        }
     }
     // In the loaders' folders too, only a file ending in .asi is loaded.
     const bool otherCopy = loaded || !notLoaded.empty() || !inLoaderDir.empty();
@@ -388,20 +430,22 @@ void checkPlugin(const fs::path& game, Section& section) {
                                           "it. Move it one folder up, into " +
                                           shown(game) + ", and rename it to " + kPlugin + "."});
     }
-    std::vector<fs::path> below;
-    if (gameEntries) {
-        below = pluginsBelow(*gameEntries, unseen);
-    }
     pluginsDown(game, below, otherCopy || !unloadedThere.empty(), !foreign, section);
     if (!gameEntries) {
         section.findings.push_back(couldNotLook(
             shown(game),
-            "copies of flintcache under other names, copies in the folders below it but " +
+            "copies of flintcache under other names, copies in the folders below it other than " +
                 listed({folderShown(kLoaderFolders[0]), folderShown(kLoaderFolders[1])}) +
-                ", or files named nearly as " + kSettingsFileName));
+                ", files named nearly as " + kSettingsFileName + ", or leftover " +
+                kTemporaryFileName + " to ~0" + std::to_string(kTemporaryNames - 1) + " files"));
     }
     for (const fs::path& folder : unseen) {
-        section.findings.push_back(couldNotLook(folderShown(folder), "a copy of flintcache there"));
+        // The loaders' own folders are where some loaders look; the others
+        // are one or two folders down.
+        const bool loaderFolder = !folder.has_parent_path() && isLoaderFolderName(folder);
+        section.findings.push_back(
+            loaderFolder ? couldNotLook(folderShown(folder), "a copy of flintcache there")
+                         : couldNotLookBelow(folderShown(folder)));
     }
     listZipFiles(game, section);
 }

@@ -93,12 +93,15 @@ constexpr auto kNamedKeys = std::to_array<NamedKey>({
 });
 
 // The rows of Microsoft's list of virtual-key codes ("Virtual-Key Codes",
-// Win32 documentation) that name no constant: reserved, unassigned or
-// undefined. Left out, as a key sends them by our reading: 0xC1 and 0xC2,
-// reserved in that list, which are the Brazilian ABNT keys' (VK_ABNT_C1 and
-// VK_ABNT_C2 in Microsoft's Win32 metadata). Codes the list gives to a key
-// that keyName does not name (0xDF, a key on UK layouts; the IME, launch
-// and OEM keys) are not here either.
+// Win32 documentation) that the list shows as reserved, unassigned or
+// undefined. Microsoft's Win32 headers and metadata do name constants for
+// some of them (0x88 to 0x8F and 0xC3 to 0xDA: navigation and gamepad
+// buttons, VK_NAVIGATION_* and VK_GAMEPAD_*), which by our reading no
+// keyboard sends. Left out, as a key sends them by our reading: 0xC1 and
+// 0xC2, reserved in that list, which are the Brazilian ABNT keys'
+// (VK_ABNT_C1 and VK_ABNT_C2 in that metadata). Codes the list gives to a
+// key that keyName does not name (0xDF, by our reading a key on UK layouts;
+// the IME, launch and OEM keys) are not here either.
 struct CodeRange {
     std::int32_t first;
     std::int32_t last;

@@ -24,9 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kUsage[] =
-    "usage: flintcache-check [FOLDER | SETTINGS-FILE]\n"
+    "usage: flintcache-check [FOLDER | FILE]\n"
     "Looks at a game folder for flintcache (the folder this program is in, if none is given)\n"
     "and tells what flintcache will do with it; changes nothing.\n"
+    "A program or library (.exe, .dll or .asi) stands for the folder it is in;\n"
+    "any other file is read as a settings file.\n"
     "The report goes to standard output. Exit code: 1 when a line is marked FIX or ??,\n"
     "0 otherwise; 2 for a usage error, told on standard error.\n";
 

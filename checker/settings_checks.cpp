@@ -104,24 +104,54 @@ bool hexDigitsAlone(const std::string& value) {
     return value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
-// The number that a value with an exponent ("1e3") stands for, when it is a
-// whole number flintcache can hold.
-std::optional<std::int32_t> withoutExponent(const std::string& value) {
+const std::string kBeyondRange = "beyond the range of a 32-bit number";
+
+std::string writeOneInRange() {
+    return "write one from " + std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+           std::to_string(std::numeric_limits<std::int32_t>::max());
+}
+
+// What a value with an exponent ("1e3") stands for.
+struct Scaled {
+    enum class Kind { Whole, Fraction, Beyond };
+    Kind kind = Kind::Whole;
+    std::int32_t value = 0;
+};
+
+// Worked out on the digits, not by multiplying, so that no mantissa or
+// exponent a file may hold can overflow.
+Scaled withoutExponent(const std::string& value) {
+    using Kind = Scaled::Kind;
     const std::size_t e = value.find_first_of("eE");
-    const long long mantissa = std::strtoll(value.substr(0, e).c_str(), nullptr, 10);
-    const long exponent = std::strtol(value.c_str() + e + 1, nullptr, 10);
-    if (exponent < 0 || exponent > 9) {
-        return std::nullopt;
+    const std::string mantissa = value.substr(0, e);
+    const bool negative = mantissa.find('-') != std::string::npos;  // after blanks strtol skips
+    std::string digits = mantissa.substr(std::min(mantissa.find_first_of("123456789"),
+                                                  mantissa.size()));  // no sign, no leading zero
+    if (digits.empty()) {
+        return {Kind::Whole, 0};
     }
-    long long number = mantissa;
-    for (long i = 0; i < exponent; ++i) {
-        number *= 10;
+    // strtol gives its limits for more digits than it can hold; a value of
+    // 63 characters has far fewer digits than these bounds.
+    const long exponent = std::clamp(std::strtol(value.c_str() + e + 1, nullptr, 10), -100L, 100L);
+    if (exponent < 0) {
+        const auto dropped = static_cast<std::size_t>(-exponent);
+        if (dropped >= digits.size() ||
+            digits.find_first_not_of('0', digits.size() - dropped) != std::string::npos) {
+            return {Kind::Fraction};
+        }
+        digits.resize(digits.size() - dropped);
+    } else {
+        digits.append(static_cast<std::size_t>(exponent), '0');
     }
+    if (digits.size() > 10) {
+        return {Kind::Beyond};
+    }
+    const long long number = (negative ? -1 : 1) * std::stoll(digits);
     if (number > std::numeric_limits<std::int32_t>::max() ||
         number < std::numeric_limits<std::int32_t>::min()) {
-        return std::nullopt;
+        return {Kind::Beyond};
     }
-    return static_cast<std::int32_t>(number);
+    return {Kind::Whole, static_cast<std::int32_t>(number)};
 }
 
 // What follows the number, and what to write instead.
@@ -136,8 +166,14 @@ std::string textAfter(const NumberText& number, const SettingSpec& spec, const s
             // The sign goes after the 0x, where the library takes it.
             const std::string moved =
                 "0x" + (value[0] == '-' ? std::string("-") : "") + value.substr(3);
+            const NumberText movedNumber = describeNumber(moved);
+            if (movedNumber.problem == Problem::None && movedNumber.clamped) {
+                return "has a sign before 0x, which gives no number, and with the sign after the "
+                       "0x the number is " +
+                       kBeyondRange + ": " + writeOneInRange();
+            }
             return "has a sign before 0x, which gives no number" +
-                   (describeNumber(moved).problem == Problem::None
+                   (movedNumber.problem == Problem::None
                         ? ": a sign goes after the 0x, so " + write + oneLine(moved)
                         : std::string(": a sign goes after the 0x (0x-5), or write the number "
                                       "in decimal"));
@@ -145,14 +181,31 @@ std::string textAfter(const NumberText& number, const SettingSpec& spec, const s
         case After::Grouping: {
             std::string digits = value;
             digits.erase(std::remove(digits.begin(), digits.end(), number.after[0]), digits.end());
-            return "has its digits grouped with " + quoted(number.after.substr(0, 1)) +
-                   ", which flintcache does not read: a number is digits alone, so " + write +
-                   oneLine(digits);
+            const std::string grouped = "has its digits grouped with " +
+                                        quoted(number.after.substr(0, 1)) +
+                                        ", which flintcache does not read";
+            if (describeNumber(digits).clamped) {
+                return grouped + ", and the number they make is " + kBeyondRange + ": " +
+                       writeOneInRange();
+            }
+            return grouped + ": a number is digits alone, so " + write + oneLine(digits);
         }
         case After::Exponent: {
-            const auto whole = withoutExponent(value);
-            return "has an exponent (" + quoted(after) + "), which flintcache does not read: " +
-                   (whole ? write + std::to_string(*whole) : "write the whole number in digits");
+            const Scaled scaled = withoutExponent(value);
+            const std::string exponent =
+                "has an exponent (" + quoted(after) + "), which flintcache does not read";
+            switch (scaled.kind) {
+                case Scaled::Kind::Whole:
+                    return exponent + ": " + write + std::to_string(scaled.value);
+                case Scaled::Kind::Fraction:
+                    return exponent +
+                           ", and the number it stands for is no whole number: flintcache takes "
+                           "whole numbers only, so write one";
+                case Scaled::Kind::Beyond:
+                    break;
+            }
+            return exponent + ", and the number it stands for is " + kBeyondRange + ": " +
+                   writeOneInRange();
         }
         case After::Letters:
             return "has letters after the number (" + quoted(after) +
@@ -183,11 +236,17 @@ std::string numberProblem(const NumberText& number, const SettingSpec& spec,
             return textAfter(number, spec, value);
         case Problem::NoNumber:
             return "holds no number: write it in digits, in decimal or in hexadecimal after 0x";
-        case Problem::Quoted:
+        case Problem::Quoted: {
+            const std::string inside = value.substr(1, value.size() - 2);
+            if (describeNumber(inside).clamped) {
+                return "has its number in quotes, which flintcache takes for text, not a number, "
+                       "and without them the number is " +
+                       kBeyondRange + ": " + writeOneInRange();
+            }
             return "has its number in quotes, which flintcache takes for text, not a number: "
                    "write " +
-                   std::string(spec.name) + " = " + oneLine(value.substr(1, value.size() - 2)) +
-                   ", without the quotes";
+                   std::string(spec.name) + " = " + oneLine(inside) + ", without the quotes";
+        }
         case Problem::None:
             break;
     }
@@ -204,6 +263,18 @@ std::string keyByName(const SettingSpec& spec, const std::string& value) {
            std::to_string(*code) + ", so write " + spec.name + " = " + std::to_string(*code);
 }
 
+// The number a value gives as flintcache reads it; nothing when it gives
+// none, or one that flintcache clamps.
+std::optional<std::int32_t> numberIn(const std::string& value) {
+    const NumberText number = describeNumber(value);
+    if (number.problem != Problem::None || number.clamped) {
+        return std::nullopt;
+    }
+    const bool hex = value.size() >= 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+    return static_cast<std::int32_t>(
+        std::strtoll(value.c_str() + (hex ? 2 : 0), nullptr, hex ? 16 : 10));
+}
+
 // Why a setting has its fallback although the file is there.
 struct Why {
     std::string text;
@@ -211,6 +282,9 @@ struct Why {
     // built-in value, as a player who leaves a setting out means, and as a
     // file from before a new version's setting reads.
     bool absent = false;
+    // The line's number, before a comment flintcache takes for part of the
+    // value, is the value it uses all the same.
+    bool sameAnyway = false;
 };
 
 Why whyFallback(const SettingsInspection& inspection, const SettingExplained& setting,
@@ -228,6 +302,18 @@ Why whyFallback(const SettingsInspection& inspection, const SettingExplained& se
         std::string why =
             lineShown(line) + ", " +
             (byName.empty() ? numberProblem(setting.number, spec, line.value) : byName);
+        const NumberText& number = setting.number;
+        if (setting.entries.size() == 1 && number.problem == Problem::TextAfter &&
+            number.afterKind == NumberText::After::Comment) {
+            std::string written = line.value.substr(0, line.value.size() - number.after.size());
+            written.erase(written.find_last_not_of(" \t") + 1);
+            if (numberIn(written) == setting.read.value) {
+                return {why +
+                            ". It is the number written there, so flintcache runs as set all "
+                            "the same",
+                        false, true};
+            }
+        }
         if (setting.entries.size() > 1) {
             std::vector<std::size_t> earlier = setting.entries;
             earlier.pop_back();
@@ -277,6 +363,28 @@ Why whyFallback(const SettingsInspection& inspection, const SettingExplained& se
                     (sameName(header, spec.section) ? "" : " under " + sectionShown(spec.section))};
         }
     }
+    // A "[" alone on its line takes the next line that is not blank for its
+    // name, a setting's line too.
+    for (const IniLine& line : text.lines) {
+        const std::size_t equals = line.text.find('=');
+        if (line.kind != IniLine::Kind::HeaderRest || equals == std::string::npos ||
+            line.text.find(']') < equals) {
+            continue;
+        }
+        const std::string key = line.text.substr(0, equals);
+        const std::size_t first = key.find_first_not_of(" \t");
+        if (first == std::string::npos ||
+            !sameName(key.substr(first, key.find_last_not_of(" \t") - first + 1), spec.name)) {
+            continue;
+        }
+        const auto opener = std::find_if(
+            text.lines.begin(), text.lines.end(),
+            [&line](const IniLine& other) { return other.continuedOn == line.number; });
+        return {lineShown(line) +
+                ", is taken for the name of the section that the [ alone on line " +
+                std::to_string(opener == text.lines.end() ? 0 : opener->number) +
+                " begins: delete that ["};
+    }
     if (!setting.sectionFound) {
         return {"the file has no " + sectionShown(spec.section) + " section: add one, with " +
                     spec.name + " under it",
@@ -310,7 +418,7 @@ void describeSetting(const SettingsInspection& inspection, bool fileRead, bool p
     const std::string value = withKeyName(spec, setting.read.value);
     if (!setting.read.fromFile) {
         const Why why = whyFallback(inspection, setting, spec);
-        section.findings.push_back({why.absent ? Level::Note : Level::Fix,
+        section.findings.push_back({why.absent || why.sameAnyway ? Level::Note : Level::Fix,
                                     value + ", the built-in value: " + why.text + "."});
         return;
     }
@@ -327,12 +435,18 @@ void describeSetting(const SettingsInspection& inspection, bool fileRead, bool p
                 std::to_string(std::numeric_limits<std::int32_t>::max());
     }
     if (setting.entries.size() > 1) {
-        level = Level::Fix;
+        // Lines that all give the number in use leave nothing unread.
+        const bool same =
+            std::all_of(setting.entries.begin(), setting.entries.end(), [&](std::size_t entry) {
+                return numberIn(inspection.text.lines[entry].value) == setting.read.value;
+            });
+        level = same && level == Level::Ok ? Level::Note : Level::Fix;
         text += std::string(setting.number.clamped ? "; " : ": ") + spec.name +
                 " is set on lines " + listed(lineNumbers(inspection.text.lines, setting.entries)) +
-                ", and the last one counts. Keep one of them";
+                (same ? ", each to the same number" : ", and the last one counts") +
+                ". Keep one of them";
     }
-    section.findings.push_back({level, text + (level == Level::Fix ? "." : "")});
+    section.findings.push_back({level, text + (level == Level::Ok ? "" : ".")});
 }
 
 // A value outside its kind's range that flintcache uses as written: a note,
@@ -354,8 +468,9 @@ void kindNote(const std::array<std::int32_t, kSettingSpecs.size()>& values, std:
         section.findings.push_back(
             {Level::Note, std::string(spec.name) + " = " + std::to_string(values[index]) + " (" +
                               code +
-                              ") is a code that Windows assigns to no key: by our reading, no "
-                              "key sends it, so the hot-key cannot fire. Pick one from the list "
+                              ") is a code that Microsoft's list of virtual-key codes gives to "
+                              "no key: by our reading, no key sends it, so the hot-key cannot "
+                              "fire. Pick one from the list "
                               "of key codes in the default file (" +
                               std::string(kSettingsExampleFile) + " in the zip)."});
     }
@@ -488,21 +603,41 @@ void ignoredLines(const SettingsInspection& inspection, Section& section) {
             lineShown(line) + (line.continuedOn > 0
                                    ? ", with its name on line " + std::to_string(line.continuedOn)
                                    : "");
-        // Two files pasted together: the second one's signature, which no
-        // editor shows, spoils the line it begins.
+        // Two files pasted together: the second one's signature, which
+        // most editors do not show, spoils the line it begins, unless only a
+        // comment or nothing follows it.
         const std::size_t signature = line.text.find(kUtf8Signature);
         if (signature != std::string::npos && line.kind != IniLine::Kind::Blank &&
             line.kind != IniLine::Kind::Comment) {
             std::string rest = line.text;
             rest.erase(signature, sizeof kUtf8Signature - 1);
+            const std::size_t first = rest.find_first_not_of(" \t");
+            const bool harmless =
+                first == std::string::npos || rest[first] == ';' || rest[first] == '#';
             const bool begins = line.text.find_first_not_of(" \t") == signature;
-            section.findings.push_back(
-                {Level::Fix, "line " + std::to_string(line.number) +
-                                 (begins ? " begins with" : " holds") +
-                                 " a UTF-8 signature (the bytes EF BB BF, which editors do not "
-                                 "show), as where two files were pasted together: flintcache "
-                                 "takes it for text of the line, so it passes over " +
-                                 ::quoted(rest) + ". Delete the signature."});
+            const std::string told = "line " + std::to_string(line.number) +
+                                     (begins ? " begins with" : " holds") +
+                                     " a UTF-8 signature (the bytes EF BB BF, which most editors "
+                                     "do not show), as where two files were pasted together: "
+                                     "flintcache takes it for text of the line, ";
+            if (harmless) {
+                section.findings.push_back(
+                    {Level::Note, told + "but " +
+                                      (first == std::string::npos ? "nothing else is on the line"
+                                                                  : "a comment follows it") +
+                                      ", so that changes nothing. Delete it if you want to."});
+            } else if (begins) {
+                section.findings.push_back(
+                    {Level::Fix,
+                     told + "so it passes over " + ::quoted(rest) + ". Delete the signature."});
+            } else {
+                // Within the line it spoils what follows it, the value of a
+                // setting say, which is told there.
+                section.findings.push_back(
+                    {Level::Fix, told +
+                                     "so the line does not say to flintcache what it seems to (" +
+                                     ::quoted(rest) + "). Delete the signature."});
+            }
             continue;
         }
         const std::string rest = afterBracket(line);
@@ -565,10 +700,16 @@ void ignoredLines(const SettingsInspection& inspection, Section& section) {
                                      kDeleteOrComment});
                 break;
             case IniLine::Kind::UnclosedSection:
+                // A "[" alone took its name from a later line: ending that
+                // line with ] would make a section of it.
                 section.findings.push_back(
-                    {Level::Fix, shownLine + ": a [ without ], so flintcache passes over it "
-                                             "and every line below it up to the next section "
-                                             "header. End it with ]."});
+                    {Level::Fix, shownLine +
+                                     ": a [ without ], so flintcache passes over it and every "
+                                     "line below it up to the next section header. " +
+                                     (line.continuedOn > 0
+                                          ? "Delete the [, or write the section's name after it "
+                                            "and end it with ]."
+                                          : "End it with ].")});
                 break;
             case IniLine::Kind::Blank:
             case IniLine::Kind::Comment:
@@ -613,8 +754,35 @@ bool allTemporaryNamesTaken(const std::vector<std::string>& leftovers) {
     return static_cast<int>(numbers.size()) == kTemporaryNames;
 }
 
-// Files whose names are near the settings file's, and leftovers of a first
-// start cut short, unless the line about a missing file tells of them.
+void describeText(const SettingsInspection& inspection, const char* fine, Section& section);
+
+// Whether a file, read as flintcache reads its settings file, gives every
+// setting the value in `used` with no line marked FIX: then nothing set in
+// it is lost, though flintcache does not read it.
+bool givesTheValuesInUse(const fs::path& file,
+                         const std::array<std::int32_t, kSettingSpecs.size()>& used) {
+    const SettingsInspection copy = inspectSettings(file);
+    if (copy.state != State::Read) {
+        return false;
+    }
+    Report asRead;
+    Section& fileSection = asRead.section("file");
+    describeText(copy, "", fileSection);
+    tellSettings(copy, true, fileSection, asRead, "values");
+    return asRead.count(Level::Fix) == 0 && valuesUsed(copy, true) == used;
+}
+
+// The rest of a line about a copy that flintcache does not read, while the
+// path of the settings file is too long: nothing there is read.
+std::string onceThePathFits(const std::string& what) {
+    return std::string(
+               ". flintcache touches no file here, as the settings file's path would be "
+               "too long (see ") +
+           what;
+}
+
+// Files whose names are near the settings file's, and leftovers of a start
+// cut short, unless the line about a missing file tells of them.
 void checkFileName(const fs::path& folder, const fs::path& toldApart, bool leftoversTold,
                    const SettingsInspection& inspection, bool pathFits, Section& section) {
     for (const fs::path& entry : entriesOf(folder)) {
@@ -629,7 +797,8 @@ void checkFileName(const fs::path& folder, const fs::path& toldApart, bool lefto
             })) {
             continue;
         }
-        if (isLeftoverName(lowerName) || !isNearMissName(lowerName)) {
+        // A folder is no settings file, whatever its name.
+        if (isLeftoverName(lowerName) || !isNearMissName(lowerName) || !isFile(entry)) {
             continue;
         }
         // Beside the file flintcache takes its settings from, a copy keeps
@@ -645,11 +814,27 @@ void checkFileName(const fs::path& folder, const fs::path& toldApart, bool lefto
                                        : std::string(": delete it if you do not need it."))});
             continue;
         }
-        const std::string rename = std::string("rename it to ") + kSettingsFileName +
-                                   " (Explorer hides endings such as .txt unless View, File name "
-                                   "extensions is on).";
+        const std::string renameIt = std::string("rename it to ") + kSettingsFileName +
+                                     " (by our reading, Explorer hides endings such as .txt "
+                                     "unless File name extensions is ticked under View, or View, "
+                                     "Show)";
+        const std::string rename = renameIt + ".";
+        const std::string notRead =
+            name + " is not read: flintcache reads only a file named exactly " + kSettingsFileName;
+        // What flintcache uses without it is what it sets: nothing is lost.
+        if (givesTheValuesInUse(entry, valuesUsed(inspection, pathFits))) {
+            section.findings.push_back(
+                {Level::Note, notRead +
+                                  ", but read instead it would give every setting the value "
+                                  "flintcache uses, so nothing set in it is lost" +
+                                  (inspection.state == State::Missing && pathFits
+                                       ? ". If you mean to change settings in it, " + renameIt +
+                                             "; else delete it."
+                                       : std::string(": delete it if you do not need it."))});
+            continue;
+        }
         std::string what;
-        switch (inspection.state) {
+        switch (pathFits ? inspection.state : State::Missing) {
             case State::Read:
                 what = ", which is here too. Move what you set in " + name +
                        " into it, and delete " + name + ".";
@@ -667,21 +852,36 @@ void checkFileName(const fs::path& folder, const fs::path& toldApart, bool lefto
                     rename;
                 break;
             case State::Missing:
-                what = ". R" + rename.substr(1);
+                what = pathFits ? ". R" + rename.substr(1)
+                                : onceThePathFits(
+                                      "above): once the game is in a folder with a "
+                                      "shorter path, ") +
+                                      (inspection.state == State::Missing
+                                           ? rename
+                                           : "move what you set in " + name + " into " +
+                                                 kSettingsFileName + ", and delete " + name + ".");
                 break;
         }
-        section.findings.push_back(
-            {Level::Fix, name + " is not read: flintcache reads only a file named exactly " +
-                             kSettingsFileName + what});
+        section.findings.push_back({Level::Fix, notRead + what});
     }
     const std::vector<std::string> leftovers = leftoversIn(folder);
     if (!leftovers.empty() && !leftoversTold) {
+        const bool one = leftovers.size() == 1;
         section.findings.push_back(
-            {Level::Note, listed(leftovers) + (leftovers.size() == 1 ? " is" : " are") +
-                              " left over from a first start that was cut short while it wrote "
-                              "the default file: delete " +
-                              (leftovers.size() == 1 ? "it." : "them.")});
+            {Level::Note, listed(leftovers) +
+                              (one ? " is left over, by our guess, from a start of flintcache cut "
+                                     "short while it wrote the default file: delete it."
+                                   : " are left over, by our guess, from starts of flintcache cut "
+                                     "short while they wrote the default file: delete them.")});
     }
+}
+
+// Whether what follows the first NUL byte holds a line that flintcache would
+// read, or tell as one it passes over: anything but blanks and comments.
+bool missesLines(const SettingsText& text) {
+    return std::any_of(text.afterNul.begin(), text.afterNul.end(), [](const IniLine& line) {
+        return line.kind != IniLine::Kind::Blank && line.kind != IniLine::Kind::Comment;
+    });
 }
 
 // A file that opens: whether its bytes are text flintcache reads to the end.
@@ -691,11 +891,18 @@ void describeText(const SettingsInspection& inspection, const char* fine, Sectio
             {Level::Fix,
              "it is saved as UTF-16 (\"Unicode\"), in which flintcache finds no setting. Save "
              "it again as ANSI or UTF-8 (Notepad: File, Save as, Encoding)."});
-    } else if (inspection.text.nulLine > 0) {
+    } else if (inspection.text.nulLine > 0 && missesLines(inspection.text)) {
         section.findings.push_back(
             {Level::Fix, "line " + std::to_string(inspection.text.nulLine) +
                              " holds a NUL byte, and flintcache reads nothing after it. Remove it "
                              "(an editor may show it as a blank or a box)."});
+    } else if (inspection.text.nulLine > 0) {
+        section.findings.push_back(
+            {Level::Note, "line " + std::to_string(inspection.text.nulLine) +
+                              " holds a NUL byte, where flintcache stops reading, but only "
+                              "blanks, comments and NUL bytes follow it, so it misses nothing. "
+                              "Remove it if you want to (an editor may show it as a blank or a "
+                              "box)."});
     } else if (inspection.bytes.empty()) {
         section.findings.push_back(
             {Level::Ok,
@@ -731,14 +938,14 @@ bool describeFile(const SettingsInspection& inspection, const fs::path& folder,
                     {Level::Fix, "not there, and all " + std::to_string(kTemporaryNames) +
                                      " names that flintcache first writes it under, " +
                                      kTemporaryFileName + " to " + last +
-                                     ", are taken by files left over from first starts that were "
-                                     "cut short, so it writes none and uses the built-in values "
-                                     "below. Delete those files."});
+                                     ", are taken, by our guess by what starts of flintcache cut "
+                                     "short left behind, so it writes none and uses the built-in "
+                                     "values below. Delete them."});
                 return true;
             } else {
                 section.findings.push_back(
                     {Level::Ok,
-                     "not there yet: flintcache writes the default file at its first "
+                     "not there yet: flintcache writes the default file at its next "
                      "start, and uses the built-in values below"});
             }
             break;
@@ -825,12 +1032,56 @@ void tellSettings(const SettingsInspection& inspection, bool pathFits, Section& 
     secondLook(valuesUsed(inspection, pathFits), values);
 }
 
-std::optional<SettingsInspection> settingsInForce(const fs::path& folder) {
-    SettingsInspection inspection = inspectSettings(folder / kSettingsFileName);
-    if (!takesSettingsFrom(inspection, settingsPathFits(pathUnits(folder / "")))) {
-        return std::nullopt;
+Finding editedExample(const fs::path& game, const fs::path& example) {
+    const std::string name = shown(example.filename());
+    const bool fits = settingsPathFits(pathUnits(game / ""));
+    const SettingsInspection inspection = inspectSettings(game / kSettingsFileName);
+    const std::string changed = name + " is not as the zip has it, ";
+    // Beside the file flintcache takes its settings from, what was changed
+    // here keeps nothing from running as set.
+    if (takesSettingsFrom(inspection, fits)) {
+        const Comparison compared = comparedWithTheFileInForce(example, inspection);
+        return {Level::Note,
+                changed + "and flintcache never reads it: it takes its settings from " +
+                    kSettingsFileName + ", which is here too. " + compared.text +
+                    (compared.differs
+                         ? std::string(": move what you want of it into ") + kSettingsFileName + "."
+                         : std::string("."))};
     }
-    return inspection;
+    if (givesTheValuesInUse(example, valuesUsed(inspection, fits))) {
+        return {Level::Note, changed +
+                                 "but flintcache never reads it; read instead, it would give every "
+                                 "setting the value flintcache uses, so what you changed in it "
+                                 "changes nothing."};
+    }
+    const std::string copyIt = "copy " + name + " as " + kSettingsFileName;
+    std::string what;
+    switch (fits ? inspection.state : State::Missing) {
+        case State::Missing:
+            what = fits ? ". C" + copyIt.substr(1)
+                        : onceThePathFits(
+                              "below): once the game is in a folder with a shorter "
+                              "path, ") +
+                              copyIt;
+            what += std::string(", or move your changes into ") + kSettingsFileName + ".";
+            break;
+        case State::Read:  // saved as UTF-16: the player's own file, not to be overwritten
+            what = ", which is here too (see below): move your changes into it.";
+            break;
+        case State::Unreadable:
+            what =
+                ", which is here too but cannot be read (see below): once it can, move your "
+                "changes into it.";
+            break;
+        case State::Folder:
+            what =
+                ", and a folder of that name is in its place (see below): remove the folder, "
+                "then " +
+                copyIt + ".";
+            break;
+    }
+    return {Level::Fix,
+            changed + "but flintcache never reads it: it reads only " + kSettingsFileName + what};
 }
 
 Comparison comparedWithTheFileInForce(const fs::path& copy, const SettingsInspection& inForce) {

@@ -11,9 +11,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/ReleaseGameFolder.cmake)
 # the zip's other files join them below. The zip holds no settings file of
 # the player's name, so the game's first start writes it.
 set(expected_lines
-    "  ok    ASI loader: dinput8.dll (the one ScriptHookRDR2 comes with)"
+    "  ok    ASI loader: dinput8.dll (by our reading, the one ScriptHookRDR2 comes with)"
     "  ok    flintcache.asi ${VERSION}.0 beside RDR2.exe"
-    "  ok    not there yet: flintcache writes the default file at its first start, and uses the built-in values below"
+    "  ok    not there yet: flintcache writes the default file at its next start, and uses the built-in values below"
     "  ok    AmmoMin = 10, the built-in value (no settings file)"
     "  ok    DropKey2 = 88 (X), the built-in value (no settings file)"
     "Nothing needs your attention: as far as this checker can tell, flintcache will run as set here.")

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "update, check in ScriptHookRDR2's release notes that they still go together",
                 0},
         Mistake{"no_settings_file_yet", [](const GameFolder&) {}, L"",
-                "  ok    not there yet: flintcache writes the default file at its first start", 0},
+                "  ok    not there yet: flintcache writes the default file at its next start", 0},
         Mistake{"trailing_comment", kSettings("[Settings]\r\nAmmoMin = 12 ; twelve\r\n"), L"",
                 "  FIX   AmmoMin = 10, the built-in value: line 2, \"AmmoMin = 12 ; twelve\", has "
                 "text after the number (\"; twelve\")",
@@ -191,13 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
             1},
         Mistake{"another_asi_loader",
                 [](const GameFolder& game) { game.move(L"dinput8.dll", L"version.dll"); }, L"",
-                "  ok    ASI loader: version.dll (a name other ASI loaders use)", 0},
+                "  ok    ASI loader: version.dll (by our reading, a name other ASI loaders use)",
+                0},
         Mistake{"leftover_temporary_file",
                 [](const GameFolder& game) {
                     game.write(L"kvr.flintcache.ini", defaultSettings());
                     game.write(L"kvr.flintcache.~00", "[Settings]\r\nAmm");
                 },
-                L"", "  note  kvr.flintcache.~00 is left over from a first start", 0},
+                L"",
+                "  note  kvr.flintcache.~00 is left over, by our guess, from a start of flintcache "
+                "cut short while it wrote the default file: delete it.",
+                0},
         Mistake{"all_temporary_names_taken",
                 [](const GameFolder& game) {
                     for (wchar_t n = L'0'; n <= L'9'; ++n) {
@@ -436,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                        std::wstring(100, L'z') + L"\\kvr.flintcache.ini\"",
                    "is a path longer than this system allows" + kWhatToGive, 2},
         GivenInput{"the_game_folder_with_a_trailing_backslash", L"\"{game}\\\"",
-                   "  ok    not there yet: flintcache writes the default file at its first start, "
+                   "  ok    not there yet: flintcache writes the default file at its next start, "
                    "and uses the built-in values below",
                    0},
         GivenInput{"an_empty_settings_file", L"\"{game}kvr.flintcache.ini\"",

@@ -16,8 +16,9 @@ std::string trimmed(const std::string& text) {
 }
 
 // What the library makes of one line on its own. Its syntax has no
-// construct that spans lines (no continuations, quotes or multi-line
-// values), so a line parses alone as it does within the file.
+// continuations, quotes or multi-line values, so a line parses alone as it
+// does within the file; the two constructs that reach past their line, a
+// "[" alone and a "[" without "]", parseLines handles.
 IniLine parseLine(const std::string& text, int number) {
     IniLine line;
     line.number = number;

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsMistake{
             "signature_inside_the_file",
             "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF[Keyboard]\nDropKey1 = 65\n",
-            "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+            "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which most "
             "editors do not show), as where two files were pasted together: "
             "flintcache takes it for text of the line, so it passes over \"[Keyboard]\". "
             "Delete the signature."},
@@ -363,8 +363,46 @@ INSTANTIATE_TEST_SUITE_P(
                         "exponent (\"e3\"), which flintcache does not read: write AmmoMax = 1000.",
                         "comment"},
         SettingsMistake{"exponent_beyond_32_bits", "[Settings]\nAmmoMax = 5E+12\n",
-                        "has an exponent (\"E+12\"), which flintcache does not read: write the "
-                        "whole number in digits."},
+                        "has an exponent (\"E+12\"), which flintcache does not read, and the "
+                        "number it stands for is beyond the range of a 32-bit number: write one "
+                        "from -2147483648 to 2147483647."},
+        SettingsMistake{"exponent_beyond_64_bits", "[Settings]\nAmmoMin = 36028797018963968e9\n",
+                        "has an exponent (\"e9\"), which flintcache does not read, and the number "
+                        "it stands for is beyond the range of a 32-bit number: write one from "
+                        "-2147483648 to 2147483647.",
+                        "write AmmoMin ="},
+        SettingsMistake{"exponent_below_one", "[Settings]\nAmmoMax = 1e-3\n",
+                        "has an exponent (\"e-3\"), which flintcache does not read, and the number "
+                        "it stands for is no whole number: flintcache takes whole numbers only, so "
+                        "write one."},
+        SettingsMistake{"negative_exponent_of_a_whole_number", "[Settings]\nAmmoMax = 2500e-2\n",
+                        "has an exponent (\"e-2\"), which flintcache does not read: write AmmoMax "
+                        "= 25."},
+        SettingsMistake{"exponent_of_a_negative_number", "[Settings]\nAmmoMin = -3E+2\n",
+                        "has an exponent (\"E+2\"), which flintcache does not read: write AmmoMin "
+                        "= -300."},
+        SettingsMistake{"exponent_of_a_negative_number_after_a_vertical_tab",
+                        "[Settings]\nAmmoMin = \v-4e1\n", "write AmmoMin = -40."},
+        SettingsMistake{"huge_exponent_of_zero", "[Settings]\nAmmoMin = 0e99999999999999999999\n",
+                        "which flintcache does not read: write AmmoMin = 0."},
+        SettingsMistake{"huge_negative_exponent", "[Settings]\nAmmoMin = 5e-99999999999999999999\n",
+                        "the number it stands for is no whole number"},
+        SettingsMistake{
+            "grouping_beyond_32_bits", "[Settings]\nAmmoMax = 9,999,999,999\n",
+            "has its digits grouped with \",\", which flintcache does not read, and the "
+            "number they make is beyond the range of a 32-bit number: write one from "
+            "-2147483648 to 2147483647.",
+            "write AmmoMax ="},
+        SettingsMistake{"number_in_quotes_beyond_32_bits", "[Settings]\nAmmoMax = \"3000000000\"\n",
+                        "has its number in quotes, which flintcache takes for text, not a number, "
+                        "and without them the number is beyond the range of a 32-bit number: "
+                        "write one from -2147483648 to 2147483647.",
+                        "write AmmoMax ="},
+        SettingsMistake{"sign_before_0x_beyond_32_bits", "[Settings]\nAmmoMin = -0x100000000\n",
+                        "has a sign before 0x, which gives no number, and with the sign after the "
+                        "0x the number is beyond the range of a 32-bit number: write one from "
+                        "-2147483648 to 2147483647.",
+                        "write AmmoMin ="},
         SettingsMistake{"letters", "[Settings]\nAmmoMin = 12abc\n",
                         "FIX   AmmoMin = 10, the built-in value: line 2, \"AmmoMin = 12abc\", has "
                         "letters after the number (\"abc\"): nothing may follow the number on its "
@@ -417,9 +455,52 @@ INSTANTIATE_TEST_SUITE_P(
                         "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF"
                         "AmmoMax = 20\n",
                         "FIX   line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
-                        "editors do not show), as where two files were pasted together: "
+                        "most editors do not show), as where two files were pasted together: "
                         "flintcache takes it for text of the line, so it passes over \"AmmoMax = "
                         "20\". Delete the signature."},
+        SettingsMistake{"signature_before_a_comment",
+                        "[Settings]\nAmmoMin = 5\n\xEF\xBB\xBF; pasted\nAmmoMax = 20\n",
+                        "note  line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+                        "most editors do not show), as where two files were pasted together: "
+                        "flintcache takes it for text of the line, but a comment follows it, so "
+                        "that changes nothing. Delete it if you want to."},
+        SettingsMistake{"signature_on_a_line_of_its_own",
+                        "[Settings]\nAmmoMin = 5\n \xEF\xBB\xBF \r\nAmmoMax = 20\n",
+                        "note  line 3 begins with a UTF-8 signature (the bytes EF BB BF, which "
+                        "most editors do not show), as where two files were pasted together: "
+                        "flintcache takes it for text of the line, but nothing else is on the "
+                        "line, so that changes nothing. Delete it if you want to."},
+        SettingsMistake{"signature_after_a_number", "[Settings]\nAmmoMin = 5\xEF\xBB\xBF\n",
+                        "FIX   line 2 holds a UTF-8 signature (the bytes EF BB BF, which most "
+                        "editors do not show), as where two files were pasted together: "
+                        "flintcache takes it for text of the line, so the line does not say to "
+                        "flintcache what it seems to (\"AmmoMin = 5\"). Delete the signature.",
+                        "passes over"},
+        SettingsMistake{
+            "a_bracket_alone_takes_the_next_setting_for_its_name",
+            "[Settings]\nAmmoMin = 5\n[\nAmmoMax = 20\n",
+            "FIX   AmmoMax = 30, the built-in value: line 4, \"AmmoMax = 20\", is taken "
+            "for the name of the section that the [ alone on line 3 begins: delete "
+            "that [.",
+            "there is no AmmoMax"},
+        SettingsMistake{
+            "a_bracket_alone_is_deleted_or_named", "[Settings]\nAmmoMin = 5\n[\n\nAmmoMax = 20\n",
+            "FIX   line 3, \"[\", with its name on line 5: a [ without ], so flintcache "
+            "passes over it and every line below it up to the next section header. "
+            "Delete the [, or write the section's name after it and end it with ].",
+            "End it with ]."},
+        SettingsMistake{"a_comment_after_the_built_in_value", "[Settings]\nAmmoMin = 10 ; ten\n",
+                        "note  AmmoMin = 10, the built-in value: line 2, \"AmmoMin = 10 ; ten\", "
+                        "has text after the number (\"; ten\"): nothing may follow the number on "
+                        "its line, so put a comment on a line of its own, beginning with a "
+                        "semicolon. It is the number written there, so flintcache runs as set all "
+                        "the same."},
+        SettingsMistake{"a_comment_after_another_number", "[Keyboard]\nDropKey1 = 0xA5 ; AltGr\n",
+                        "FIX   DropKey1 = 164 (left Alt), the built-in value: line 2, \"DropKey1 = "
+                        "0xA5 ; AltGr\", has text after the number"},
+        SettingsMistake{"twice_to_the_same_number", "[Settings]\nAmmoMax = 20\nAmmoMax = 0x14\n",
+                        "note  AmmoMax = 20, from line 3 under [Settings]: AmmoMax is set on lines "
+                        "2 and 3, each to the same number. Keep one of them."},
         SettingsMistake{"utf16_without_its_mark",
                         testhost::notepadUnicode("[Settings]\r\nAmmoMin = 5\r\n").substr(2),
                         "FIX   it is saved as UTF-16", "NUL byte"},
@@ -434,21 +515,34 @@ INSTANTIATE_TEST_SUITE_P(
             std::string(1, '\0') + testhost::notepadUnicode("[Settings]\r\n").substr(2, 23),
             "FIX   it is saved as UTF-16", "NUL byte"},
         SettingsMistake{"nul_bytes_alone_are_no_utf16", std::string(8, '\0'),
-                        "FIX   line 1 holds a NUL byte", "UTF-16"},
+                        "note  line 1 holds a NUL byte", "UTF-16"},
+        SettingsMistake{"nul_bytes_at_the_end", "[Settings]\nAmmoMin = 3\n" + std::string(3, '\0'),
+                        "note  line 3 holds a NUL byte, where flintcache stops reading, but only "
+                        "blanks, comments and NUL bytes follow it, so it misses nothing. Remove it "
+                        "if you want to (an editor may show it as a blank or a box)."},
+        SettingsMistake{
+            "nul_byte_before_comments",
+            "[Settings]\nAmmoMin = 3" + std::string(1, '\0') + " ; three\r\n\r\n# end\n",
+            "note  line 2 holds a NUL byte"},
+        SettingsMistake{"nul_byte_before_a_line_passed_over",
+                        "[Settings]\nAmmoMin = 3" + std::string(1, '\0') + "\nVolume = 3\n",
+                        "FIX   line 2 holds a NUL byte, and flintcache reads nothing after it."},
         SettingsMistake{"key_code_of_no_key",
                         "[Settings]\nAmmoMin = 10\nAmmoMax = 30\n[Keyboard]\nDropKey1 = "
                         "164\nDropKey2 = 7\n",
-                        "note  DropKey2 = 7 (0x07) is a code that Windows assigns to no key: by "
-                        "our reading, no key sends it, so the hot-key cannot fire. Pick one from "
+                        "note  DropKey2 = 7 (0x07) is a code that Microsoft's list of virtual-key "
+                        "codes gives to no key: by our reading, no key sends it, so the hot-key "
+                        "cannot fire. Pick one from "
                         "the list of key codes in the default file "
                         "(flintcache-settings-example.ini in the zip)."},
         SettingsMistake{"key_code_of_no_key_in_hexadecimal",
                         "[Keyboard]\nDropKey1 = 0xE8\nDropKey2 = 88\n",
-                        "note  DropKey1 = 232 (0xE8) is a code that Windows assigns to no key"},
+                        "note  DropKey1 = 232 (0xE8) is a code that Microsoft's list of "
+                        "virtual-key codes gives to no key"},
         SettingsMistake{"a_key_the_checker_does_not_name", "[Keyboard]\nDropKey1 = 0xDF\n",
-                        "ok    DropKey1 = 223, from line 2 under [Keyboard]", "assigns to no key"},
+                        "ok    DropKey1 = 223, from line 2 under [Keyboard]", "gives to no key"},
         SettingsMistake{"a_brazilian_key", "[Keyboard]\nDropKey1 = 0xC1\n",
-                        "ok    DropKey1 = 193, from line 2 under [Keyboard]", "assigns to no key"},
+                        "ok    DropKey1 = 193, from line 2 under [Keyboard]", "gives to no key"},
         SettingsMistake{"a_long_line_is_cut_where_it_shows",
                         "[Settings]\nAmmoMin = " + std::string(60, '.') + "\n",
                         "line 2, \"AmmoMin = " + std::string(50, '.') +
@@ -556,15 +650,30 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
          {{"flintcache.asi", programNamed("other.asi")}},
          {},
          "FIX   flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
-         "other.asi. Copy flintcache.asi from flintcache's zip there in its place.",
+         "other.asi. Give that program another name ending in .asi, then copy flintcache.asi from "
+         "flintcache's zip beside RDR2.exe.",
          "no flintcache.asi"},
+        {"another program named flintcache.asi, flintcache under another ending",
+         {{"flintcache.asi", programNamed("other.asi")}, {"flintcache.dll", plugin}},
+         {},
+         "FIX   flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
+         "other.asi. Give that program another name ending in .asi, then put flintcache in its "
+         "place as a line below says.",
+         "copy flintcache.asi from"},
         {"another program named flintcache.asi, flintcache under another name",
          {{"flintcache.asi", programNamed("other.asi")}, {"ammo.asi", plugin}},
          {},
          "note  flintcache.asi beside RDR2.exe is not flintcache: its version resource names it "
-         "other.asi, and flintcache loads from ammo.asi. Give that program another name ending "
-         "in .asi, so that unpacking a later flintcache zip does not overwrite it.",
+         "other.asi, and by our reading the game loads flintcache from ammo.asi. Give that "
+         "program another name ending in .asi, so that unpacking a later flintcache zip does not "
+         "overwrite it.",
          "FIX"},
+        {"another program named flintcache.asi: the copy under another name",
+         {{"flintcache.asi", programNamed("other.asi")}, {"ammo.asi", plugin}},
+         {},
+         "note  ammo.asi is flintcache under another name, and by our reading the game loads it "
+         "all the same. Once that program has another name, renaming ammo.asi to flintcache.asi "
+         "keeps a later update from adding a second copy."},
         {"another version",
          {{"flintcache.asi", programNamed("flintcache.asi", {9, 8, 7, 6})}},
          {},
@@ -593,13 +702,15 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"renamed in plugins too",
          {{"plugins/ammo.asi", plugin}},
          {},
-         "FIX   plugins/ammo.asi is a second copy: an ASI loader that also looks in plugins/ loads "
-         "flintcache twice"},
+         "FIX   plugins/ammo.asi is a second copy: by our reading, an ASI loader that also looks "
+         "in plugins/ loads flintcache twice. Delete one of them."},
         {"not there at all", {}, {"flintcache.asi"}, "FIX   no flintcache.asi beside RDR2.exe"},
         {"no host",
          {},
          {"ScriptHookRDR2.dll"},
-         "FIX   RDR2.exe (no version information), but no ScriptHookRDR2.dll"},
+         "FIX   RDR2.exe (no version information), but no ScriptHookRDR2.dll: flintcache runs "
+         "only under ScriptHookRDR2. Install it as its readme says (by our reading, beside "
+         "RDR2.exe)."},
         {"no loader",
          {},
          {"dinput8.dll"},
@@ -610,25 +721,59 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"settings with .txt",
          {{"kvr.flintcache.ini.txt", ""}},
          {},
+         "note  kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost. If you mean to change settings in it, rename it to "
+         "kvr.flintcache.ini (by our reading, Explorer hides endings such as .txt unless File "
+         "name extensions is ticked under View, or View, Show); else delete it."},
+        {"settings with .txt, set",
+         {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"}},
+         {},
          "FIX   kvr.flintcache.ini.txt is not read: flintcache reads only a file named exactly "
-         "kvr.flintcache.ini. Rename it"},
+         "kvr.flintcache.ini. Rename it to kvr.flintcache.ini (by our reading, Explorer hides "
+         "endings such as .txt unless File name extensions is ticked under View, or View, "
+         "Show)."},
         {"settings as .txt",
          {{"kvr.flintcache.txt", ""}},
          {},
-         "FIX   kvr.flintcache.txt is not read"},
+         "note  kvr.flintcache.txt is not read"},
         {"settings .ini.ini",
          {{"kvr.flintcache.ini.ini", ""}},
          {},
-         "FIX   kvr.flintcache.ini.ini is not read"},
+         "note  kvr.flintcache.ini.ini is not read"},
+        {"a folder with a near name",
+         {{"kvr.flintcache.old/kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n"}},
+         {},
+         "ok    not there yet",
+         "kvr.flintcache.old"},
+        {"a backup that gives the values in use",
+         {{"kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 10\n"}},
+         {},
+         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost."},
+        {"a backup that gives the values in use, with a line flintcache passes over",
+         {{"kvr.flintcache.ini.bak", "[Settings]\nAmmoMn = 12\n"}},
+         {},
+         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini. Rename it"},
         {"leftovers",
          {{"kvr.flintcache.~00", ""}, {"kvr.flintcache.~03", ""}},
          {},
-         "note  kvr.flintcache.~00 and kvr.flintcache.~03 are left over from a first start"},
+         "note  kvr.flintcache.~00 and kvr.flintcache.~03 are left over, by our guess, from starts "
+         "of flintcache cut short while they wrote the default file: delete them."},
+        {"a leftover",
+         {{"kvr.flintcache.~05", ""}},
+         {},
+         "note  kvr.flintcache.~05 is left over, by our guess, from a start of flintcache cut "
+         "short while it wrote the default file: delete it."},
         {"all temporary names taken",
          allTemporaryNames,
          {},
          "FIX   not there, and all 10 names that flintcache first writes it under, "
-         "kvr.flintcache.~00 to kvr.flintcache.~09, are taken",
+         "kvr.flintcache.~00 to kvr.flintcache.~09, are taken, by our guess by what starts of "
+         "flintcache cut short left behind, so it writes none and uses the built-in values below. "
+         "Delete them.",
          "not there yet"},
         {"all temporary names taken, the file there",
          allTemporaryNamesAndTheFile,
@@ -639,7 +784,7 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"a file name with a line break",
          {{"kvr.flintcache.\nini", ""}},
          {},
-         "FIX   kvr.flintcache.\\nini is not read"},
+         "note  kvr.flintcache.\\nini is not read"},
         {"another program whose version resource holds an escape sequence",
          {{"flintcache.asi", programNamed("other\x1B[31m.asi")}},
          {},
@@ -675,7 +820,7 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"a misnamed file dragged on, the settings file not there yet",
          {{"kvr.flintcache.ini.txt", "[Settings]\nAmmoMin = 3\n"}},
          {},
-         "ok    not there yet: flintcache writes the default file at its first start",
+         "ok    not there yet: flintcache writes the default file at its next start",
          "",
          "kvr.flintcache.ini.txt"},
         {"a settings file dragged on from a folder below",
@@ -699,16 +844,21 @@ TEST_F(CheckerTest, PlayerMistakesInTheGameFolder) {
         {"two copies under another ending and none loads: the second",
          {{"flintcache.dll", plugin}, {"flintcache.old", plugin}},
          {"flintcache.asi"},
-         "note  flintcache.old is another copy of flintcache that the game does not load: "
-         "delete it once flintcache.dll is renamed to flintcache.asi."},
+         "note  flintcache.old is another copy of flintcache that the game does not load (by our "
+         "reading, ASI loaders load only files ending in .asi): delete it once flintcache.dll is "
+         "renamed to flintcache.asi."},
         {"near names with a tilde",
          {{"kvr.flintcache.~10", ""}, {"kvr.flintcache.~bak", ""}},
          {},
-         "FIX   kvr.flintcache.~10 is not read"},
+         "note  kvr.flintcache.~10 is not read"},
         {"near names with a tilde: the second",
          {{"kvr.flintcache.~10", ""}, {"kvr.flintcache.~bak", ""}},
          {},
-         "FIX   kvr.flintcache.~bak is not read"},
+         "note  kvr.flintcache.~bak is not read"},
+        {"a near name within two typing slips",
+         {{"kvr_flintcahce.ini", "[Keyboard]\nDropKey1 = 65\n"}},
+         {},
+         "FIX   kvr_flintcahce.ini is not read"},
         {"settings file is a folder",
          {{"kvr.flintcache.ini/x", ""}},
          {},
@@ -765,6 +915,12 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
     const std::string defaults = readBytes(FLINTCACHE_DEFAULT_SETTINGS);
     const std::string edited = "[Settings]\r\nAmmoMin = 12\r\n[Keyboard]\r\nDropKey1 = 65\r\n";
     const std::string utf16("\xFF\xFE[\0S\0", 6);
+    std::string resaved = defaults;  // as an editor saves it with Unix line ends
+    for (std::size_t at = resaved.find("\r\n"); at != std::string::npos;
+         at = resaved.find("\r\n")) {
+        resaved.erase(at, 1);
+    }
+    ASSERT_NE(resaved, defaults);
     const struct {
         const char* name;
         std::string copy;  // its name beside RDR2.exe
@@ -772,6 +928,7 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
         std::string inForce;  // kvr.flintcache.ini; none when empty
         std::string line;
         std::string closing;
+        std::string absent = {};  // a text no line may hold, if any
     } cases[] = {
         {"an identical backup", "kvr.flintcache.ini.bak", defaults, defaults,
          "note  kvr.flintcache.ini.bak is not read: flintcache takes its settings from "
@@ -803,6 +960,13 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
          "kvr.flintcache.ini, and delete it.",
          ""},
         {"a backup, no settings file", "kvr.flintcache.ini.bak", defaults, "",
+         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost. If you mean to change settings in it, rename it to "
+         "kvr.flintcache.ini",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
+        {"an edited backup, no settings file", "kvr.flintcache.ini.bak", edited, "",
          "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
          "kvr.flintcache.ini. Rename it to kvr.flintcache.ini",
          kOneFix},
@@ -816,10 +980,28 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
          "kvr.flintcache.ini, or move your changes into kvr.flintcache.ini.",
          kOneFix},
         {"a backup beside a file saved as UTF-16", "kvr.flintcache.ini.bak", defaults, utf16,
+         "note  kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
+         "kvr.flintcache.ini, but read instead it would give every setting the value flintcache "
+         "uses, so nothing set in it is lost: delete it if you do not need it.",
+         ""},
+        {"an edited backup beside a file saved as UTF-16", "kvr.flintcache.ini.bak", edited, utf16,
          "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file named exactly "
          "kvr.flintcache.ini, which is here too. Move what you set in kvr.flintcache.ini.bak into "
          "it, and delete kvr.flintcache.ini.bak.",
          ""},
+        {"the zip's copy, edited, beside a file saved as UTF-16", "flintcache-settings-example.ini",
+         edited, utf16,
+         "FIX   flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it: it reads only kvr.flintcache.ini, which is here too (see below): move your "
+         "changes into it.",
+         "", "Copy flintcache-settings-example.ini as"},
+        {"the zip's copy with other line ends, no settings file", "flintcache-settings-example.ini",
+         resaved, "",
+         "note  flintcache-settings-example.ini is not as the zip has it, but flintcache never "
+         "reads it; read instead, it would give every setting the value flintcache uses, so what "
+         "you changed in it changes nothing.",
+         kAllWell + " 1 line is marked note: it does not keep flintcache from running as set "
+                    "here; act on it if you want to."},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -830,9 +1012,16 @@ TEST_F(CheckerTest, ACopyBesideTheFileInForceIsANote) {
         }
         const std::vector<std::string> said = lines();
         EXPECT_TRUE(saysLine(said, c.line)) << c.name;
-        EXPECT_EQ(checker::exitCode(checker::checkInstall(game)),
-                  c.line.rfind("FIX", 0) == 0 ? 1 : 0)
-            << c.name;
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(saysLine(said, c.absent)) << c.name;
+        }
+        const bool fix = std::any_of(said.begin(), said.end(), [](const std::string& line) {
+            return line.rfind("FIX", 0) == 0;
+        });
+        EXPECT_EQ(checker::exitCode(checker::checkInstall(game)), fix ? 1 : 0) << c.name;
+        if (c.line.rfind("FIX", 0) == 0) {
+            EXPECT_TRUE(fix) << c.name;
+        }
         if (!c.closing.empty()) {
             EXPECT_EQ(closingLine(game), c.closing + "\n") << c.name;
         }
@@ -848,6 +1037,7 @@ TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
         std::vector<std::string> copies;  // relative to the game folder
         bool besideToo;                   // flintcache.asi beside RDR2.exe
         std::vector<std::string> said;
+        std::vector<std::string> notSaid = {};
     } cases[] = {
         {"alone in scripts",
          {"scripts/flintcache.dll"},
@@ -870,6 +1060,32 @@ TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
          false,
          {"FIX   scripts/flintcache.dll is flintcache",
           "note  flintcache.asi in mods/ is a copy that the game does not load"}},
+        // Only the first copy is to be put in place: the others would load
+        // flintcache twice, or not at all.
+        {"another ending beside, two copies in scripts",
+         {"flintcache.dll", "scripts/flintcache.asi", "scripts/fc.asi"},
+         false,
+         {"FIX   flintcache.dll is flintcache, but by our reading ASI loaders load only files "
+          "ending in .asi, so the game does not load it. Rename it to flintcache.asi.",
+          "FIX   scripts/fc.asi is a further copy of flintcache: by our reading, an ASI loader "
+          "that also looks in scripts/ loads it as well as the one put in place beside RDR2.exe, "
+          "so flintcache would run twice. Delete scripts/fc.asi.",
+          "FIX   scripts/flintcache.asi is a further copy of flintcache"},
+         {"Move it one folder up"}},
+        {"two copies in plugins, none beside",
+         {"plugins/a.asi", "plugins/b.asi"},
+         false,
+         {"FIX   plugins/a.asi is not beside RDR2.exe, where the zip's files belong: by our "
+          "reading, only some ASI loaders look in plugins/. Move it one folder up",
+          "FIX   plugins/b.asi is a further copy of flintcache"},
+         {"plugins/b.asi is not beside"}},
+        {"two copies a folder down, none beside",
+         {"mods/flintcache.asi", "old/flintcache.asi"},
+         false,
+         {"FIX   flintcache.asi is in mods/, not beside RDR2.exe",
+          "note  flintcache.asi in old/ is a copy that the game does not load (by our reading, ASI "
+          "loaders do not look there): delete it once the one in mods/ is in place."},
+         {"is in old/"}},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -883,6 +1099,9 @@ TEST_F(CheckerTest, CopiesUnderAnotherEndingInTheLoadersFolders) {
         const std::vector<std::string> said = lines();
         for (const std::string& line : c.said) {
             EXPECT_TRUE(saysLine(said, withGameFolder(line, game))) << c.name;
+        }
+        for (const std::string& line : c.notSaid) {
+            EXPECT_FALSE(saysLine(said, line)) << c.name;
         }
         EXPECT_FALSE(saysLine(said, "no flintcache.asi beside")) << c.name;
     }
@@ -899,20 +1118,14 @@ TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
         {"", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
          "??    the checker could not look in {game}: it could not see what the folder holds, so "
          "it does not tell copies of flintcache under other names, copies in the folders below "
-         "it but scripts/ and plugins/, or files named nearly as kvr.flintcache.ini. Give your "
-         "user the right to list that folder, or look in it yourself."},
+         "it other than scripts/ and plugins/, files named nearly as kvr.flintcache.ini, or "
+         "leftover kvr.flintcache.~00 to ~09 files. Give your user the right to list that folder, "
+         "or look in it yourself."},
         {"scripts", fs::perms::none,
          "??    the checker could not look in scripts/: it could not see what the folder holds, "
          "so it does not tell a copy of flintcache there. Give your user the right to list that "
          "folder, or look in it yourself."},
         {"plugins", fs::perms::none, "??    the checker could not look in plugins/: "},
-        {"mods", fs::perms::none, "??    the checker could not look in mods/: "},
-        {"mods/flintcache-1.0.0", fs::perms::none,
-         "??    the checker could not look in mods/flintcache-1.0.0/: "},
-        // A file there may still be asked for by its name, as on Windows.
-        {"mods/flintcache-1.0.0",
-         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-         "??    the checker could not look in mods/flintcache-1.0.0/: "},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -944,6 +1157,74 @@ TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
             ::testing::ExitedWithCode(0), "")
             << (c.folder.empty() ? "the game folder" : c.folder);
         fs::permissions(folder, before);
+    }
+}
+
+// A folder one or two levels down holds at most a copy that the game does not
+// load, which changes nothing that the other lines say: a note, and the
+// verdict stands.
+TEST_F(CheckerTest, AFolderBelowItCannotListIsANote) {
+    const struct {
+        std::string folder;  // relative to the game folder
+        fs::perms perms;
+        std::string line;
+    } cases[] = {
+        {"mods", fs::perms::none,
+         "note  the checker could not look in mods/: it could not see what the folder holds, but "
+         "a copy of flintcache there is one the game does not load (by our reading, ASI loaders "
+         "do not look there). Give your user the right to list that folder, or look in it "
+         "yourself, if you want to know."},
+        {"mods/flintcache-1.0.0", fs::perms::none,
+         "note  the checker could not look in mods/flintcache-1.0.0/: "},
+        // A file there may still be asked for by its name, as on Windows.
+        {"mods/flintcache-1.0.0",
+         fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+         "note  the checker could not look in mods/flintcache-1.0.0/: "},
+    };
+    for (const auto& c : cases) {
+        for (const bool besideToo : {true, false}) {
+            TearDown();
+            SetUp();
+            settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+            if (!besideToo) {
+                fs::remove(game / "flintcache.asi");
+            }
+            const fs::path folder = game / c.folder;
+            fs::create_directories(folder);
+            const fs::perms before = fs::status(folder).permissions();
+            fs::permissions(folder, c.perms);
+            // Root lists any folder: ask as an ordinary user.
+            EXPECT_EXIT(
+                {
+                    if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                        std::_Exit(2);
+                    }
+                    const checker::Report report = checker::checkInstall(game);
+                    const std::string printed = checker::printed(report);
+                    // With flintcache beside RDR2.exe it runs as set; without
+                    // it, the FIX that says so stands alone.
+                    const bool right =
+                        saysLine(lines(), withGameFolder(c.line, game)) &&
+                        printed.find("??") == std::string::npos &&
+                        (besideToo ? checker::exitCode(report) == 0 &&
+                                         closingLine(game) ==
+                                             kAllWell +
+                                                 " 1 line is marked note: it does not keep "
+                                                 "flintcache from running as set here; act on it "
+                                                 "if you want to.\n"
+                                   : checker::exitCode(report) == 1 &&
+                                         saysLine(lines(),
+                                                  "FIX   no flintcache.asi beside "
+                                                  "RDR2.exe: copy it there from the zip."));
+                    if (!right) {
+                        std::fputs(printed.c_str(), stderr);
+                    }
+                    std::_Exit(right ? 0 : 3);
+                },
+                ::testing::ExitedWithCode(0), "")
+                << c.folder << (besideToo ? ", flintcache beside RDR2.exe" : ", no flintcache");
+            fs::permissions(folder, before);
+        }
     }
 }
 TEST_F(CheckerTest, TheZipsFilesAreListedWithWhatEachIs) {
@@ -1021,6 +1302,23 @@ TEST_F(CheckerTest, TooLongAPathIsTold) {
     std::vector<std::string> said = lines(deep);
     EXPECT_TRUE(saysLine(said, "FIX   its path would be 260 characters long, more than the 259"));
     EXPECT_FALSE(saysLine(said, "not there yet")) << "flintcache writes no file there";
+    // What a copy there sets waits for a shorter path as well.
+    writeBytes(deep / "kvr.flintcache.ini.bak", "[Settings]\nAmmoMin = 3\n");
+    writeBytes(deep / "flintcache-settings-example.ini", "[Settings]\nAmmoMin = 3\n");
+    said = lines(deep);
+    EXPECT_TRUE(saysLine(said,
+                         "FIX   kvr.flintcache.ini.bak is not read: flintcache reads only a file "
+                         "named exactly kvr.flintcache.ini. flintcache touches no file here, as "
+                         "the settings file's path would be too long (see above): once the game "
+                         "is in a folder with a shorter path, rename it to kvr.flintcache.ini"));
+    EXPECT_TRUE(saysLine(said,
+                         "FIX   flintcache-settings-example.ini is not as the zip has it, but "
+                         "flintcache never reads it: it reads only kvr.flintcache.ini. flintcache "
+                         "touches no file here, as the settings file's path would be too long "
+                         "(see below): once the game is in a folder with a shorter path, copy "
+                         "flintcache-settings-example.ini as kvr.flintcache.ini"));
+    fs::remove(deep / "kvr.flintcache.ini.bak");
+    fs::remove(deep / "flintcache-settings-example.ini");
     writeBytes(deep / "kvr.flintcache.ini", "[Settings]\nAmmoMin = 3\n");
     said = lines(deep);
     EXPECT_TRUE(saysLine(said,
@@ -1077,6 +1375,32 @@ TEST_F(CheckerTest, UnreadableFileAndReadOnlyFolder) {
                                 "below. Copy flintcache-settings-example.ini from the zip "
                                 "here as kvr.flintcache.ini.") &&
                                !saysLine(said, "not there yet")
+                           ? 0
+                           : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// An example file the checker cannot read may be as the zip has it or not;
+// flintcache never reads it either way.
+TEST_F(CheckerTest, AnExampleFileItCannotReadIsANote) {
+    settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
+    writeBytes(game / "flintcache-settings-example.ini", "[Settings]\r\nAmmoMin = 17\r\n");
+    fs::permissions(game / "flintcache-settings-example.ini", fs::perms::none);
+    // Root reads anything: ask as an ordinary user.
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                std::_Exit(2);
+            }
+            const std::vector<std::string> said = lines();
+            std::_Exit(saysLine(said,
+                                "note  the checker cannot read flintcache-settings-example.ini "
+                                "(another program keeps it open, or this user may not read it), "
+                                "so it cannot tell whether it is as the zip has it; flintcache "
+                                "never reads it.") &&
+                               !saysLine(said, "is not as the zip has it") &&
+                               checker::exitCode(checker::checkInstall(game)) == 0
                            ? 0
                            : 3);
         },

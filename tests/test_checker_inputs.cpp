@@ -80,6 +80,7 @@ TEST_P(CheckerInputTest, OneLineOrItsUsualReport) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CheckerInputTest,
     ::testing::Values(
+        CheckerInput{"help", {"--help"}, 0, "\nany other file is read as a settings file.\n"},
         CheckerInput{"a_second_argument",
                      {"{w}/game", "{w}/game"},
                      2,
@@ -100,11 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      "is a path longer than this system allows: give the game folder or your "
                      "settings file (see --help)\n"},
-        CheckerInput{
-            "the_game_folder",
-            {"{w}/game"},
-            1,
-            "  ok    not there yet: flintcache writes the default file at its first start"},
+        CheckerInput{"the_game_folder",
+                     {"{w}/game"},
+                     1,
+                     "  ok    not there yet: flintcache writes the default file at its next start"},
         CheckerInput{"an_empty_file",
                      {"{w}/game/empty/kvr.flintcache.ini"},
                      1,
@@ -119,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckerInput{"a_file_of_100_mb",
                      {"{w}/game/huge/kvr.flintcache.ini"},
                      1,
-                     "  FIX   line 3 holds a NUL byte, and flintcache reads nothing after it."},
+                     "  note  line 3 holds a NUL byte, where flintcache stops reading, but only "
+                     "blanks, comments and NUL bytes follow it, so it misses nothing."},
         CheckerInput{"a_folder_outside_the_code_page",
                      {"{w}/" + kNonAscii},
                      1,
