@@ -92,6 +92,32 @@ class CheckerTest : public ::testing::Test {
 
     void settings(const std::string& bytes) { writeBytes(game / "kvr.flintcache.ini", bytes); }
 
+    // Checks the game folder with `path`, a file or folder there, given
+    // `perms`, as the ordinary user nobody (root reads and lists anything),
+    // in a child process: `right` judges the report there, and a report it
+    // finds wrong is printed.
+    template <typename Right>
+    void expectAsNobody(const fs::path& path, fs::perms perms, Right right,
+                        const std::string& label) {
+        const fs::perms before = fs::status(path).permissions();
+        fs::permissions(path, perms);
+        EXPECT_EXIT(
+            {
+                if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+                    std::_Exit(2);
+                }
+                const checker::Report report = checker::checkInstall(game);
+                const bool ok = right(report);
+                if (!ok) {
+                    std::fputs(checker::printed(report).c_str(), stderr);
+                }
+                std::_Exit(ok ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << label;
+        fs::permissions(path, before);
+    }
+
     // The report's lines, each as "MARK  text".
     std::vector<std::string> lines(const fs::path& given) const {
         const std::string text = checker::printed(checker::checkInstall(given));
@@ -1131,32 +1157,19 @@ TEST_F(CheckerTest, AFolderItCannotListIsToldAndLeavesTheVerdictOpen) {
         TearDown();
         SetUp();
         settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
-        const fs::path folder = game / c.folder;
-        fs::create_directories(folder);
-        const fs::perms before = fs::status(folder).permissions();
-        fs::permissions(folder, c.perms);
-        // Root lists any folder: ask as an ordinary user.
-        EXPECT_EXIT(
-            {
-                if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
-                    std::_Exit(2);
-                }
-                const checker::Report report = checker::checkInstall(game);
-                const std::string printed = checker::printed(report);
-                const bool right =
-                    saysLine(lines(), withGameFolder(c.line, game)) &&
-                    checker::exitCode(report) == 1 && printed.find("FIX") == std::string::npos &&
-                    closingLine(game) ==
-                        "1 line is marked ??: the checker could not look there, so it cannot "
-                        "tell everything, nor whether flintcache will run as set here.\n";
-                if (!right) {
-                    std::fputs(printed.c_str(), stderr);
-                }
-                std::_Exit(right ? 0 : 3);
+        fs::create_directories(game / c.folder);
+        expectAsNobody(
+            game / c.folder, c.perms,
+            [&](const checker::Report& report) {
+                return saysLine(lines(), withGameFolder(c.line, game)) &&
+                       checker::exitCode(report) == 1 &&
+                       checker::printed(report).find("FIX") == std::string::npos &&
+                       closingLine(game) ==
+                           "1 line is marked ??: the checker could not look there, so it "
+                           "cannot tell everything, nor whether flintcache will run as set "
+                           "here.\n";
             },
-            ::testing::ExitedWithCode(0), "")
-            << (c.folder.empty() ? "the game folder" : c.folder);
-        fs::permissions(folder, before);
+            c.folder.empty() ? "the game folder" : c.folder);
     }
 }
 
@@ -1189,41 +1202,26 @@ TEST_F(CheckerTest, AFolderBelowItCannotListIsANote) {
             if (!besideToo) {
                 fs::remove(game / "flintcache.asi");
             }
-            const fs::path folder = game / c.folder;
-            fs::create_directories(folder);
-            const fs::perms before = fs::status(folder).permissions();
-            fs::permissions(folder, c.perms);
-            // Root lists any folder: ask as an ordinary user.
-            EXPECT_EXIT(
-                {
-                    if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
-                        std::_Exit(2);
-                    }
-                    const checker::Report report = checker::checkInstall(game);
-                    const std::string printed = checker::printed(report);
-                    // With flintcache beside RDR2.exe it runs as set; without
-                    // it, the FIX that says so stands alone.
-                    const bool right =
-                        saysLine(lines(), withGameFolder(c.line, game)) &&
-                        printed.find("??") == std::string::npos &&
-                        (besideToo ? checker::exitCode(report) == 0 &&
-                                         closingLine(game) ==
-                                             kAllWell +
-                                                 " 1 line is marked note: it does not keep "
-                                                 "flintcache from running as set here; act on it "
-                                                 "if you want to.\n"
-                                   : checker::exitCode(report) == 1 &&
-                                         saysLine(lines(),
-                                                  "FIX   no flintcache.asi beside "
-                                                  "RDR2.exe: copy it there from the zip."));
-                    if (!right) {
-                        std::fputs(printed.c_str(), stderr);
-                    }
-                    std::_Exit(right ? 0 : 3);
+            fs::create_directories(game / c.folder);
+            // With flintcache beside RDR2.exe it runs as set; without it,
+            // the FIX that says so stands alone.
+            expectAsNobody(
+                game / c.folder, c.perms,
+                [&](const checker::Report& report) {
+                    return saysLine(lines(), withGameFolder(c.line, game)) &&
+                           checker::printed(report).find("??") == std::string::npos &&
+                           (besideToo ? checker::exitCode(report) == 0 &&
+                                            closingLine(game) ==
+                                                kAllWell +
+                                                    " 1 line is marked note: it does not keep "
+                                                    "flintcache from running as set here; act on "
+                                                    "it if you want to.\n"
+                                      : checker::exitCode(report) == 1 &&
+                                            saysLine(lines(),
+                                                     "FIX   no flintcache.asi beside "
+                                                     "RDR2.exe: copy it there from the zip."));
                 },
-                ::testing::ExitedWithCode(0), "")
-                << c.folder << (besideToo ? ", flintcache beside RDR2.exe" : ", no flintcache");
-            fs::permissions(folder, before);
+                c.folder + (besideToo ? ", flintcache beside RDR2.exe" : ", no flintcache"));
         }
     }
 }
@@ -1386,25 +1384,18 @@ TEST_F(CheckerTest, UnreadableFileAndReadOnlyFolder) {
 TEST_F(CheckerTest, AnExampleFileItCannotReadIsANote) {
     settings(readBytes(FLINTCACHE_DEFAULT_SETTINGS));
     writeBytes(game / "flintcache-settings-example.ini", "[Settings]\r\nAmmoMin = 17\r\n");
-    fs::permissions(game / "flintcache-settings-example.ini", fs::perms::none);
-    // Root reads anything: ask as an ordinary user.
-    EXPECT_EXIT(
-        {
-            if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
-                std::_Exit(2);
-            }
+    expectAsNobody(
+        game / "flintcache-settings-example.ini", fs::perms::none,
+        [&](const checker::Report& report) {
             const std::vector<std::string> said = lines();
-            std::_Exit(saysLine(said,
-                                "note  the checker cannot read flintcache-settings-example.ini "
-                                "(another program keeps it open, or this user may not read it), "
-                                "so it cannot tell whether it is as the zip has it; flintcache "
-                                "never reads it.") &&
-                               !saysLine(said, "is not as the zip has it") &&
-                               checker::exitCode(checker::checkInstall(game)) == 0
-                           ? 0
-                           : 3);
+            return saysLine(said,
+                            "note  the checker cannot read flintcache-settings-example.ini "
+                            "(another program keeps it open, or this user may not read it), so "
+                            "it cannot tell whether it is as the zip has it; flintcache never "
+                            "reads it.") &&
+                   !saysLine(said, "is not as the zip has it") && checker::exitCode(report) == 0;
         },
-        ::testing::ExitedWithCode(0), "");
+        "an example file it cannot read");
 }
 
 TEST(SettingsText, EachLineIsReadAsTheLibraryReadsIt) {
