@@ -78,8 +78,9 @@ function(flintcache_fold text first indent out)
     set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-# Markdown tables as lists: "- first cell: second cell" for two columns, and
-# "- first cell: heading: cell; heading: cell" for more.
+# Markdown tables as lists, an item a row, folded later with the rest of the
+# text: "- first cell: second cell" for two columns, and "- first cell:
+# heading: cell; heading: cell" for more.
 function(flintcache_tables_as_lists text out)
     flintcache_text_lines("${text}" lines)
     set(result "")
@@ -120,8 +121,7 @@ function(flintcache_tables_as_lists text out)
             endforeach()
         endif()
         flintcache_text_line_restored("${item}" item)
-        flintcache_fold("${item}" "- " "  " folded)
-        string(APPEND result "${folded}\n")
+        string(APPEND result "- ${item}\n")
     endforeach()
     string(REGEX REPLACE "\n$" "" result "${result}")
     set(${out} "${result}" PARENT_SCOPE)
